@@ -1,0 +1,62 @@
+#include "ScheduleCommands.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include <cstdio>
+
+namespace {
+
+QByteArray Usage()
+{
+    const QString text = QStringLiteral("Usage: levymarch-cli [--home DIR] COMMAND ...\n"
+                                        "\n"
+                                        "Commands:\n")
+        + lm::ScheduleUsage()
+        + QStringLiteral("\n"
+                         "Options:\n"
+                         "  --home DIR   program folder (sets LEVYMARCH_HOME)\n"
+                         "  --help       this text\n"
+                         "\n"
+                         "Exit status: 0 done, 1 command failed, 2 wrong usage.\n");
+    return text.toUtf8();
+}
+
+int UsageError()
+{
+    std::fputs(Usage().constData(), stderr);
+    return lm::kExitUsage;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = QCoreApplication::arguments().mid(1);
+
+    while (!args.isEmpty() && args.first().startsWith(QStringLiteral("--"))) {
+        const QString option = args.takeFirst();
+        if (option == u"--help") {
+            std::fputs(Usage().constData(), stdout);
+            return lm::kExitOk;
+        }
+        QString home;
+        if (option == u"--home" && !args.isEmpty())
+            home = args.takeFirst();
+        else if (option.startsWith(QStringLiteral("--home=")))
+            home = option.mid(7);
+        if (home.isEmpty())
+            return UsageError();
+        // Absolute, so that the folder stays the same whatever the working folder becomes.
+        qputenv("LEVYMARCH_HOME", QFile::encodeName(QDir(home).absolutePath()));
+    }
+
+    if (args.isEmpty())
+        return UsageError();
+    const QString command = args.takeFirst();
+    if (command == u"schedule")
+        return lm::RunScheduleCommand(args);
+    return UsageError();
+}

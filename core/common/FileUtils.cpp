@@ -1,0 +1,69 @@
+#include "common/FileUtils.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace lm {
+
+QString FindFileCaseless(const QString &path)
+{
+    if (path.isEmpty() || QFileInfo::exists(path))
+        return path;
+    const QFileInfo info(path);
+    QString folder = info.path();
+    if (!QFileInfo::exists(folder) && folder != path)
+        folder = FindFileCaseless(folder);
+    const QDir dir(folder);
+    if (!dir.exists())
+        return path;
+    const QString name = info.fileName();
+    const QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &entry : entries)
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return dir.filePath(entry);
+    return path;
+}
+
+bool FileExistsCaseless(const QString &path)
+{
+    return QFileInfo::exists(FindFileCaseless(path));
+}
+
+QString BareFileName(const QString &path)
+{
+    const qsizetype slash = qMax(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+    return path.mid(slash + 1);
+}
+
+bool CommitFile(const QString &tempPath, const QString &finalPath, bool keepBackups)
+{
+    if (!QFileInfo::exists(tempPath))
+        return false;
+    const QByteArray temp = QFile::encodeName(tempPath);
+    const QByteArray target = QFile::encodeName(finalPath);
+    if (keepBackups && QFileInfo::exists(finalPath)) {
+        const QByteArray bk1 = target + ".bk1";
+        const QByteArray bk2 = target + ".bk2";
+        if (QFileInfo::exists(QString::fromLocal8Bit(bk1)) && std::rename(bk1.constData(), bk2.constData()) != 0)
+            return false;
+        // A hard link keeps the old version as .bk1 while it still stands under its own name.
+        ::unlink(bk1.constData());
+        if (::link(target.constData(), bk1.constData()) != 0 && !QFile::copy(finalPath, QString::fromLocal8Bit(bk1)))
+            return false;
+    }
+    if (std::rename(temp.constData(), target.constData()) != 0)
+        return false;
+    // Make the rename itself durable.
+    const QByteArray folder = QFile::encodeName(QFileInfo(finalPath).absolutePath());
+    if (FILE *dir = std::fopen(folder.constData(), "r")) {
+        ::fsync(fileno(dir));
+        std::fclose(dir);
+    }
+    return true;
+}
+
+} // namespace lm

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+// File names are compared without regard to case, as on the system the audit
+// folders come from; every look-up of a named file goes through here.
+namespace lm {
+
+// The existing path that matches `path` with any case of its file name (and of
+// its folders); `path` itself when nothing matches.
+QString FindFileCaseless(const QString &path);
+bool FileExistsCaseless(const QString &path);
+
+// The name without its folder, for either separator.
+QString BareFileName(const QString &path);
+
+// Puts a fully written temporary file in place of `finalPath`. With backups the
+// old file becomes finalPath.bk1 and the old .bk1 becomes .bk2. The committed
+// file is never absent: the old version stays under its name until the new one
+// replaces it in one rename. False (and nothing changed) when it cannot be done.
+bool CommitFile(const QString &tempPath, const QString &finalPath, bool keepBackups);
+
+} // namespace lm

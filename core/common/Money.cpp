@@ -1,0 +1,133 @@
+#include "common/Money.h"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+
+namespace lm {
+
+namespace {
+
+QString PadLeft(const QString &text, int width)
+{
+    return text.size() >= width ? text : QString(width - text.size(), u' ') + text;
+}
+
+std::string Fixed(long double value, int decimals)
+{
+    if (!std::isfinite(value))
+        return std::isnan(value) ? "NAN" : (value < 0 ? "-INF" : "INF");
+    char buffer[6000];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed,
+                                      qBound(0, decimals, 18));
+    std::string text(buffer, result.ptr);
+    // A value that rounds to zero prints without its sign, as the fixed formats do.
+    if (text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos)
+        text.erase(0, 1);
+    return text;
+}
+
+} // namespace
+
+bool IsBlankNumber(long double value)
+{
+    return std::fabs(value - kBlankNumber) < 1e-7L;
+}
+
+bool ReadDecimal(const QString &text, long double &value)
+{
+    const QByteArray latin = text.toLatin1();
+    const char *first = latin.constData();
+    const char *last = first + latin.size();
+    if (first != last && *first == '+')
+        ++first;
+    if (first == last)
+        return false;
+    for (const char *p = first; p != last; ++p)
+        if (!((*p >= '0' && *p <= '9') || *p == '.' || *p == '-' || *p == 'e' || *p == 'E' || *p == '+'))
+            return false;
+    long double parsed = 0;
+    const auto result = std::from_chars(first, last, parsed, std::chars_format::general);
+    if (result.ec != std::errc() || result.ptr != last)
+        return false;
+    value = parsed;
+    return true;
+}
+
+long double ParseNumber(const QString &text)
+{
+    QString s = text;
+    bool negative = false;
+    const int cr = s.indexOf(QLatin1String("CR"));
+    if (cr >= 0) {
+        s.remove(cr, 2);
+        negative = true;
+    }
+    s.remove(u' ');
+    s.remove(u'$');
+    s.remove(u',');
+    long double value = 0;
+    if (!ReadDecimal(s, value))
+        return 0;
+    return negative ? -value : value;
+}
+
+long double RoundHalfEven(long double value)
+{
+    if (!std::isfinite(value))
+        return value;
+    const long double lower = std::floor(value);
+    const long double diff = value - lower;
+    if (diff > 0.5L)
+        return lower + 1;
+    if (diff < 0.5L)
+        return lower;
+    return std::fmod(lower, 2.0L) == 0 ? lower : lower + 1;
+}
+
+long double RoundToCents(long double value)
+{
+    return RoundHalfEven(value * 100.0L) / 100.0L;
+}
+
+QString FormatFixed(long double value, int width, int decimals)
+{
+    return PadLeft(QString::fromLatin1(Fixed(value, decimals)), width);
+}
+
+QString FormatThousands(long double value, int width, int decimals)
+{
+    std::string text = Fixed(value, decimals);
+    if (!std::isfinite(value))
+        return PadLeft(QString::fromLatin1(text), width);
+    const size_t start = text.front() == '-' ? 1 : 0;
+    size_t end = text.find('.');
+    if (end == std::string::npos)
+        end = text.size();
+    for (long pos = long(end) - 3; pos > long(start); pos -= 3)
+        text.insert(size_t(pos), 1, ',');
+    return PadLeft(QString::fromLatin1(text), width);
+}
+
+QString FormatGeneral(long double value)
+{
+    if (!std::isfinite(value))
+        return QString::fromLatin1(Fixed(value, 0));
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, double(value), std::chars_format::general, 15);
+    QString text = QString::fromLatin1(buffer, int(result.ptr - buffer)).toUpper();
+    // "1E+20" is written "1E20" and "1E-05" as "1E-5", as general format does.
+    const int e = text.indexOf(u'E');
+    if (e >= 0) {
+        QString mantissa = text.left(e);
+        QString exponent = text.mid(e + 1);
+        const bool negative = exponent.startsWith(u'-');
+        exponent.remove(0, exponent.startsWith(u'-') || exponent.startsWith(u'+') ? 1 : 0);
+        while (exponent.size() > 1 && exponent.startsWith(u'0'))
+            exponent.remove(0, 1);
+        text = mantissa + u'E' + (negative ? QStringLiteral("-") : QString()) + exponent;
+    }
+    return text;
+}
+
+} // namespace lm

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+// Numbers and money: amounts are long double (the 80-bit extended of the
+// schedule files); all reading and writing is independent of the process locale.
+namespace lm {
+
+// The blank value of a numeric schedule cell.
+constexpr long double kBlankNumber = -99999.9999L;
+
+bool IsBlankNumber(long double value);
+
+// The money reader: the first "CR" makes the value negative; blanks, "$" and ","
+// are removed; the rest is read as a decimal number, 0 when it is none.
+long double ParseNumber(const QString &text);
+
+// Reads a plain decimal number ("-12.5", "3", ".25"); false when the whole text is not one.
+bool ReadDecimal(const QString &text, long double &value);
+
+// Takes an amount to cents: ×100, nearest integer with ties to even, ÷100.
+long double RoundToCents(long double value);
+// Nearest integer, ties to even.
+long double RoundHalfEven(long double value);
+
+// "%*.*f": fixed point with the given decimals, padded on the left to width.
+QString FormatFixed(long double value, int width, int decimals);
+// "%*.*n": the same with thousands separators.
+QString FormatThousands(long double value, int width, int decimals);
+// General format with at most 15 significant digits ("200", "0.125", "1E20").
+QString FormatGeneral(long double value);
+
+} // namespace lm

@@ -1,0 +1,190 @@
+#include "schedule/Formula.h"
+
+#include "common/Money.h"
+
+#include <vector>
+
+namespace lm {
+
+namespace {
+
+constexpr int kMaxStack = 25;
+
+bool IsNumberChar(QChar c)
+{
+    return (c >= u'0' && c <= u'9') || c == u'.';
+}
+
+bool IsLetter(QChar c)
+{
+    return c >= u'A' && c <= u'Z';
+}
+
+int InputPrecedence(QChar op)
+{
+    switch (op.unicode()) {
+    case u'(':
+        return 5;
+    case u'*':
+    case u'/':
+        return 3;
+    case u'+':
+    case u'-':
+        return 2;
+    default: // < > ?
+        return 1;
+    }
+}
+
+int StackPrecedence(QChar op)
+{
+    switch (op.unicode()) {
+    case u'*':
+    case u'/':
+        return 3;
+    case u'+':
+    case u'-':
+        return 2;
+    case u'<':
+    case u'>':
+    case u'?':
+        return 1;
+    default: // ( and the bottom marker #
+        return 0;
+    }
+}
+
+long double Apply(QChar op, long double left, long double right)
+{
+    switch (op.unicode()) {
+    case u'<':
+        return left < right ? left : right;
+    case u'>':
+        return left > right ? left : right;
+    case u'?':
+        return left > 0 ? right : 0;
+    case u'+':
+        return left + right;
+    case u'-':
+        return left - right;
+    case u'*':
+        return left * right;
+    default: // /
+        return right == 0 ? kBlankNumber : left / right;
+    }
+}
+
+} // namespace
+
+QString CompileFormula(const QString &text)
+{
+    if (text.contains(u'@'))
+        return QStringLiteral("#");
+
+    const QString upper = text.toUpper();
+    QString output;
+    QString stack = QStringLiteral("#");
+    bool atStart = true;
+
+    auto endNumber = [&output]() {
+        if (!output.isEmpty() && IsNumberChar(output.back()))
+            output += u',';
+    };
+
+    for (const QChar c : upper) {
+        if (IsNumberChar(c) || IsLetter(c)) {
+            output += c;
+            atStart = false;
+            continue;
+        }
+        if (!QStringLiteral("()+-*/<>?").contains(c))
+            continue;
+        // A leading operator gets an implicit 0 in front, which is all the
+        // unary minus the language has.
+        if (atStart && c != u'(') {
+            output += u'0';
+            atStart = false;
+        }
+        endNumber();
+        QChar popped = stack.back();
+        stack.chop(1);
+        if (c == u')') {
+            while (popped != u'(' && popped != u'#') {
+                output += popped;
+                popped = stack.back();
+                stack.chop(1);
+            }
+            if (popped == u'#')
+                return QString();
+            continue;
+        }
+        while (StackPrecedence(popped) >= InputPrecedence(c)) {
+            output += popped;
+            popped = stack.back();
+            stack.chop(1);
+        }
+        stack += popped;
+        stack += c;
+    }
+    endNumber();
+    for (qsizetype i = stack.size() - 1; i >= 0; --i)
+        output += stack.at(i);
+    return output;
+}
+
+long double EvaluateCompiledFormula(const QString &compiled, const std::function<long double(int)> &columnValue)
+{
+    // A missing operand reads as 0, so "A+" gives A and an empty text gives 0.
+    // An expression that would stack more than 25 values is refused and gives 0.
+    std::vector<long double> stack;
+    stack.reserve(kMaxStack);
+    auto pop = [&stack]() {
+        if (stack.empty())
+            return 0.0L;
+        const long double value = stack.back();
+        stack.pop_back();
+        return value;
+    };
+
+    QString number;
+    for (const QChar c : compiled) {
+        long double value = 0;
+        if (IsNumberChar(c)) {
+            number += c;
+            continue;
+        }
+        if (c == u',') {
+            // An unreadable number such as "1.2.3" pushes nothing and stays in the buffer.
+            if (!ReadDecimal(number, value))
+                continue;
+            number.clear();
+        } else if (IsLetter(c)) {
+            value = columnValue(c.unicode() - u'A' + 1);
+        } else if (QStringLiteral("*/+-<>?").contains(c)) {
+            const long double right = pop();
+            const long double left = pop();
+            value = Apply(c, left, right);
+        } else {
+            continue;
+        }
+        if (int(stack.size()) == kMaxStack)
+            return 0;
+        stack.push_back(value);
+    }
+    return pop();
+}
+
+QString RemapFormulaLetters(const QString &formula, const QString &letterMap)
+{
+    if (formula.contains(u'@'))
+        return formula;
+    QString result = formula;
+    for (QChar &c : result) {
+        const int p = c.unicode() - u'A';
+        if (IsLetter(c) && p < letterMap.size())
+            c = letterMap.at(p);
+    }
+    return result;
+}
+
+} // namespace lm

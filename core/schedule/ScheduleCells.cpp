@@ -1,0 +1,348 @@
+#include "schedule/Schedule.h"
+
+#include "common/Dates.h"
+#include "common/Money.h"
+#include "common/Win1252.h"
+#include "schedule/Extended.h"
+#include "schedule/Formula.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace lm {
+
+namespace {
+
+double ReadDouble(const uint8_t *cell)
+{
+    double value;
+    std::memcpy(&value, cell, sizeof value);
+    return value;
+}
+
+void WriteDouble(uint8_t *cell, double value)
+{
+    std::memcpy(cell, &value, sizeof value);
+}
+
+bool IsUsableNumber(long double value)
+{
+    return !std::isnan(value) && !IsBlankNumber(value);
+}
+
+} // namespace
+
+void TSchedule::InitCell(int col, int row)
+{
+    uint8_t *cell = Cell(col, row);
+    const TColumnDef &def = Def(col);
+    switch (def.DataType) {
+    case ctNumeric:
+        if (def.AutoIncrement)
+            StoreNumber(col, row, row > 1 ? GetCellValue(col, row - 1) + 1 : 1);
+        else
+            StoreNumber(col, row, kBlankNumber);
+        break;
+    case ctCheckBox:
+        SetChecked(col, row, false);
+        break;
+    case ctDate:
+        WriteDouble(cell, 0.0);
+        break;
+    default:
+        cell[0] = 0;
+        break;
+    }
+}
+
+QString TSchedule::GetCellText(int col, int row) const
+{
+    if (row == 0)
+        return ColumnHeading(col);
+    if (col == 0)
+        return ValidRow(row) ? QString::number(row) : QString();
+    if (!ValidCol(col) || !ValidRow(row))
+        return QString();
+    const TColumnDef &def = Def(col);
+    const uint8_t *cell = Cell(col, row);
+    switch (def.DataType) {
+    case ctText: {
+        int length = std::min<int>(cell[0], def.StorageSize - 1);
+        while (length > 0 && cell[length] == ' ')
+            --length;
+        return FromWin1252(reinterpret_cast<const char *>(cell + 1), length);
+    }
+    case ctDate: {
+        const double stored = ReadDouble(cell);
+        if (stored == 0.0 || !std::isfinite(stored))
+            return QString();
+        return FormatDate(stored - kFileDateOffset, def.DateFormat);
+    }
+    case ctNumeric: {
+        const long double value = ReadExtended(cell);
+        if (!IsUsableNumber(value))
+            return QString();
+        const QString text = FormatNumber(col, value);
+        if (text.size() > def.Width)
+            return QString(def.Width, u'#');
+        return text.trimmed();
+    }
+    case ctCheckBox:
+        return cell[0] ? QStringLiteral("X") : QStringLiteral(" ");
+    }
+    return QString();
+}
+
+void TSchedule::SetCellText(int col, int row, const QString &text)
+{
+    if (row == 0) {
+        SetColumnHeading(col, text);
+        return;
+    }
+    if (!ValidCol(col) || !ValidRow(row))
+        return;
+    m_props.GroupBy.clear();
+    const QString before = GetCellText(col, row);
+    const TColumnDef &def = Def(col);
+    switch (def.DataType) {
+    case ctText: {
+        const QByteArray bytes = ToWin1252(text.left(def.StorageSize - 1));
+        uint8_t *cell = Cell(col, row);
+        std::memset(cell, 0, def.StorageSize);
+        cell[0] = uint8_t(bytes.size());
+        std::memcpy(cell + 1, bytes.constData(), size_t(bytes.size()));
+        break;
+    }
+    case ctDate:
+        if (text.isEmpty()) {
+            WriteDouble(Cell(col, row), 0.0);
+        } else if (const std::optional<double> date = ParseDateText(text)) {
+            SetDate(col, row, *date);
+        }
+        break;
+    case ctNumeric: {
+        if (text.isEmpty()) {
+            StoreNumber(col, row, kBlankNumber);
+            break;
+        }
+        const bool percent = text.contains(u'%');
+        const bool negative = text.contains(u'(') && text.contains(u')');
+        QString s;
+        for (QChar c : text)
+            if (!QStringLiteral(" $%(),").contains(c))
+                s += c;
+        if (negative)
+            s.prepend(u'-');
+        const long double plain = ParseNumber(s);
+        static const QString operators = QStringLiteral("%*+-/<>?");
+        if (std::any_of(s.begin(), s.end(), [](QChar c) { return operators.contains(c); })) {
+            const QString compiled = CompileFormula(s);
+            if (compiled == QLatin1String("#")) {
+                StoreNumber(col, row, kBlankNumber);
+                break;
+            }
+            const long double result = EvaluateFormula(compiled, row);
+            SetCellValue(col, row, result);
+            const auto thousandths = [](long double v) { return RoundHalfEven(v * 1000.0L); };
+            if (thousandths(result) != thousandths(plain))
+                AppendNoteLine(row, ColumnHeading(col) + u'=' + s);
+        } else {
+            SetCellValue(col, row, percent || def.Percent ? plain / 100.0L : plain);
+        }
+        break;
+    }
+    case ctCheckBox:
+        SetChecked(col, row, !text.isEmpty() && QStringLiteral("XxTtYy1").contains(text.toUpper()));
+        break;
+    }
+    if (GetCellText(col, row) != before) {
+        m_modified = true;
+        m_sorted = false;
+    }
+}
+
+QString TSchedule::GetCellDisplayText(int col, int row) const
+{
+    const QString text = GetCellText(col, row);
+    if (!ValidCol(col))
+        return text;
+    const int width = Def(col).Width;
+    if (text.size() >= width)
+        return text.left(width);
+    const int pad = width - int(text.size());
+    switch (Def(col).Justification) {
+    case jRight:
+        return QString(pad, u' ') + text;
+    case jCenter:
+        return QString(pad / 2, u' ') + text + QString(pad - pad / 2, u' ');
+    default:
+        return text + QString(pad, u' ');
+    }
+}
+
+long double TSchedule::GetCellValue(int col, int row) const
+{
+    if (!ValidCol(col) || !ValidRow(row))
+        return 0;
+    const uint8_t *cell = Cell(col, row);
+    switch (Def(col).DataType) {
+    case ctDate:
+        return ReadDouble(cell) - kFileDateOffset;
+    case ctNumeric: {
+        const long double value = ReadExtended(cell);
+        return IsUsableNumber(value) ? value : 0;
+    }
+    case ctCheckBox:
+        return cell[0] ? 1 : 0;
+    default:
+        return 0;
+    }
+}
+
+long double TSchedule::GetRawNumber(int col, int row) const
+{
+    if (!ValidCol(col) || !ValidRow(row) || Def(col).DataType != ctNumeric)
+        return 0;
+    return ReadExtended(Cell(col, row));
+}
+
+void TSchedule::StoreNumber(int col, int row, long double value)
+{
+    const long double old = GetCellValue(col, row);
+    WriteExtended(Cell(col, row), value);
+    if (!m_rows[row - 1].Redlined)
+        m_totals[Phys(col)] += GetCellValue(col, row) - old;
+}
+
+void TSchedule::SetCellValue(int col, int row, long double value)
+{
+    if (!ValidCol(col) || !ValidRow(row))
+        return;
+    const TColumnDef &def = Def(col);
+    if (def.DataType == ctDate) {
+        SetDate(col, row, double(value));
+    } else if (def.DataType == ctNumeric) {
+        if (def.RoundValue && IsUsableNumber(value))
+            ReadDecimal(FormatFixed(value, def.Width, def.Decimals).trimmed(), value);
+        StoreNumber(col, row, value);
+    }
+}
+
+double TSchedule::GetDate(int col, int row) const
+{
+    if (!ValidCol(col) || !ValidRow(row))
+        return Today();
+    if (Def(col).DataType != ctDate)
+        return double(GetCellValue(col, row));
+    return ReadDouble(Cell(col, row)) - kFileDateOffset;
+}
+
+void TSchedule::SetDate(int col, int row, double date)
+{
+    if (!ValidCol(col) || !ValidRow(row) || Def(col).DataType != ctDate)
+        return;
+    WriteDouble(Cell(col, row), date + kFileDateOffset);
+}
+
+bool TSchedule::GetChecked(int col, int row) const
+{
+    return ValidCol(col) && ValidRow(row) && Def(col).DataType == ctCheckBox && Cell(col, row)[0] != 0;
+}
+
+void TSchedule::SetChecked(int col, int row, bool checked)
+{
+    if (!ValidCol(col) || !ValidRow(row) || Def(col).DataType != ctCheckBox)
+        return;
+    const int old = Cell(col, row)[0] ? 1 : 0;
+    Cell(col, row)[0] = checked ? 1 : 0;
+    if (!m_rows[row - 1].Redlined)
+        m_totals[Phys(col)] += (checked ? 1 : 0) - old;
+}
+
+void TSchedule::FillCells(int col, int fromRow, const QString &text, int count)
+{
+    if (count <= 0 || !ValidCol(col) || !ValidRow(fromRow))
+        return;
+    const int last = std::min(fromRow + count - 1, RowCount());
+    const TColumnDef &def = Def(col);
+    if (def.DataType == ctNumeric && def.AutoIncrement) {
+        SetCellText(col, fromRow, text);
+        const long double first = GetCellValue(col, fromRow);
+        for (int r = fromRow; r <= last; ++r)
+            SetCellValue(col, r, first + (r - fromRow));
+        m_modified = true;
+        m_sorted = false;
+    } else {
+        for (int r = fromRow; r <= last; ++r)
+            SetCellText(col, r, text);
+    }
+}
+
+void TSchedule::SetCellTextWiden(int col, int row, const QString &text)
+{
+    if (ValidCol(col) && Def(col).DataType == ctText && text.size() > Def(col).Width)
+        SetColumnWidth(col, std::min<int>(int(text.size()), kMaxTextWidth));
+    SetCellText(col, row, text);
+}
+
+QString TSchedule::FormatNumber(int col, long double value) const
+{
+    if (!ValidCol(col))
+        return FormatFixed(value, 0, 2);
+    const TColumnDef &def = Def(col);
+    if (def.DataType == ctCheckBox)
+        return FormatThousands(value, 6, 0);
+    if (def.Percent)
+        return FormatFixed(value * 100.0L, def.Width, def.Decimals).trimmed() + u'%';
+    if (def.UseCommas)
+        return FormatThousands(value, def.Width, def.Decimals);
+    return FormatFixed(value, def.Width, def.Decimals);
+}
+
+// ---- totals
+
+long double TSchedule::ColumnTotal(int col) const
+{
+    return ValidCol(col) ? m_totals[Phys(col)] : 0;
+}
+
+QString TSchedule::TotalText(int col) const
+{
+    if (!ValidCol(col))
+        return QString();
+    const TColumnDef &def = Def(col);
+    if ((def.DataType == ctNumeric || def.DataType == ctCheckBox) && def.ShowTotal)
+        return FormatNumber(col, ColumnTotal(col));
+    return QString();
+}
+
+long double TSchedule::ComputeColumnSum(int col) const
+{
+    if (!ValidCol(col) || (Def(col).DataType != ctNumeric && Def(col).DataType != ctCheckBox))
+        return 0;
+    // The same values as GetCellValue, read straight from the records: this runs over every row.
+    const bool numeric = Def(col).DataType == ctNumeric;
+    const uint16_t offset = m_offsets[size_t(Phys(col))];
+    long double sum = 0;
+    for (const TRow &row : m_rows) {
+        if (row.Redlined)
+            continue;
+        const uint8_t *cell = row.Cells.get() + offset;
+        if (!numeric) {
+            sum += cell[0] ? 1 : 0;
+        } else if (const long double value = ReadExtended(cell); IsUsableNumber(value)) {
+            sum += value;
+        }
+    }
+    return sum;
+}
+
+void TSchedule::RecalcTotals()
+{
+    m_totals.fill(0);
+    for (int col = 1; col <= m_colCount; ++col)
+        m_totals[Phys(col)] = ComputeColumnSum(col);
+}
+
+} // namespace lm

@@ -1,0 +1,442 @@
+#include "schedule/Schedule.h"
+
+#include "common/Dates.h"
+#include "common/Money.h"
+#include "common/Win1252.h"
+#include "schedule/Extended.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+namespace lm {
+
+namespace {
+
+uint8_t FoldAscii(uint8_t c)
+{
+    return c >= 'a' && c <= 'z' ? uint8_t(c - 32) : c;
+}
+
+// Case-insensitive for the ASCII letters only, byte order otherwise: the order
+// system tables are sorted in and searched by.
+int CompareNoCase(const uint8_t *a, int aLength, const uint8_t *b, int bLength)
+{
+    const int n = std::min(aLength, bLength);
+    for (int i = 0; i < n; ++i) {
+        const uint8_t x = FoldAscii(a[i]), y = FoldAscii(b[i]);
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return aLength == bLength ? 0 : (aLength < bLength ? -1 : 1);
+}
+
+int CompareNoCase(const QString &a, const QString &b)
+{
+    const QByteArray x = ToWin1252(a), y = ToWin1252(b);
+    return CompareNoCase(reinterpret_cast<const uint8_t *>(x.constData()), int(x.size()),
+                         reinterpret_cast<const uint8_t *>(y.constData()), int(y.size()));
+}
+
+// The trimmed text of a text cell, without copying it.
+void TrimmedText(const uint8_t *cell, int maxLength, const uint8_t *&text, int &length)
+{
+    length = std::min<int>(cell[0], maxLength);
+    text = cell + 1;
+    while (length > 0 && text[0] <= ' ') {
+        ++text;
+        --length;
+    }
+    while (length > 0 && text[length - 1] <= ' ')
+        --length;
+}
+
+template <typename T> int Compare3(T a, T b)
+{
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+long double SortableNumber(long double value)
+{
+    return std::isnan(value) ? -INFINITY : value;
+}
+
+double SortableDate(const uint8_t *cell)
+{
+    double value;
+    std::memcpy(&value, cell, sizeof value);
+    return std::isnan(value) ? -INFINITY : value;
+}
+
+} // namespace
+
+// ---- sorting
+
+namespace {
+
+// One sort key pulled out of the rows, so that the sort compares compact arrays
+// instead of row records scattered over the heap.
+struct SortKey
+{
+    bool descending = false;
+    bool text = false;
+    std::vector<long double> values; // dates, numbers and check boxes
+    std::string folded;              // text keys: the trimmed, case-folded texts, one after the other
+    std::vector<uint32_t> starts;    // where each row's text begins in `folded`, plus the end
+
+    int Compare(int a, int b) const
+    {
+        if (!text)
+            return Compare3(values[size_t(a)], values[size_t(b)]);
+        const uint32_t aStart = starts[size_t(a)], bStart = starts[size_t(b)];
+        const uint32_t aLength = starts[size_t(a) + 1] - aStart, bLength = starts[size_t(b) + 1] - bStart;
+        const int order = std::memcmp(folded.data() + aStart, folded.data() + bStart, std::min(aLength, bLength));
+        return order != 0 ? order : Compare3(aLength, bLength);
+    }
+};
+
+} // namespace
+
+bool TSchedule::Sort(const QString &keys)
+{
+    m_sorted = false;
+    const QString trimmed = keys.trimmed();
+    if (trimmed.isEmpty())
+        return false;
+    for (QChar key : trimmed) {
+        const char16_t upper = key.toUpper().unicode();
+        if (upper < u'A' || upper > u'Z' || !ValidCol(upper - u'A' + 1))
+            return false;
+    }
+    m_props.SortKeys = trimmed.left(kMaxKeys);
+
+    const size_t count = m_rows.size();
+    std::vector<SortKey> sortKeys;
+    for (QChar key : trimmed) {
+        const int phys = Phys(key.toUpper().unicode() - u'A' + 1);
+        const TColumnDef &def = m_columns[size_t(phys)];
+        SortKey sortKey;
+        sortKey.descending = key.isLower();
+        sortKey.text = def.DataType == ctText;
+        if (sortKey.text)
+            sortKey.starts.reserve(count + 1);
+        else
+            sortKey.values.reserve(count);
+        for (const TRow &row : m_rows) {
+            const uint8_t *cell = row.Cells.get() + m_offsets[size_t(phys)];
+            switch (def.DataType) {
+            case ctText: {
+                const uint8_t *text;
+                int length;
+                TrimmedText(cell, def.StorageSize - 1, text, length);
+                sortKey.starts.push_back(uint32_t(sortKey.folded.size()));
+                for (int i = 0; i < length; ++i)
+                    sortKey.folded += char(FoldAscii(text[i]));
+                break;
+            }
+            case ctDate:
+                sortKey.values.push_back(SortableDate(cell));
+                break;
+            case ctNumeric:
+                sortKey.values.push_back(SortableNumber(ReadExtended(cell)));
+                break;
+            default:
+                sortKey.values.push_back(cell[0] != 0 ? 1 : 0);
+                break;
+            }
+        }
+        sortKey.starts.push_back(uint32_t(sortKey.folded.size()));
+        sortKeys.push_back(std::move(sortKey));
+    }
+
+    std::vector<int> order(count);
+    for (size_t i = 0; i < count; ++i)
+        order[i] = int(i);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        for (const SortKey &key : sortKeys) {
+            const int result = key.Compare(a, b);
+            if (result != 0)
+                return key.descending ? result > 0 : result < 0;
+        }
+        return false;
+    });
+    std::vector<TRow> sorted;
+    sorted.reserve(count);
+    for (int i : order)
+        sorted.push_back(std::move(m_rows[size_t(i)]));
+    m_rows.swap(sorted);
+
+    m_modified = true;
+    m_props.GroupBy.clear();
+    m_sorted = true;
+    RecalcIfRunningTotals();
+    return true;
+}
+
+// ---- searching
+
+bool TSchedule::FindPrefix(const QString &text, int col, int &row, int startRow, QString *cellText) const
+{
+    for (int r = std::max(startRow, 1); r <= RowCount(); ++r) {
+        const QString cell = GetCellText(col, r);
+        if (cell.startsWith(text, Qt::CaseInsensitive)) {
+            row = r;
+            if (cellText)
+                *cellText = cell;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TSchedule::FindExact(const QString &text, int col, int &row, int startRow) const
+{
+    QString cell;
+    int r = std::max(startRow, 1);
+    while (FindPrefix(text, col, r, r, &cell)) {
+        if (cell.compare(text, Qt::CaseInsensitive) == 0) {
+            row = r;
+            return true;
+        }
+        ++r;
+    }
+    return false;
+}
+
+QString TSchedule::LookupValue(const QString &key, int keyCol, int resultCol) const
+{
+    int row = 0;
+    return FindExact(key, keyCol, row, 1) ? GetCellText(resultCol, row) : QString();
+}
+
+QString TSchedule::LookupByHeadings(const QString &key, const QString &keyHeading, const QString &resultHeading) const
+{
+    const int keyCol = ColumnByHeading(keyHeading);
+    const int resultCol = ColumnByHeading(resultHeading);
+    return keyCol && resultCol ? LookupValue(key, keyCol, resultCol) : QString();
+}
+
+bool TSchedule::BinarySearch(int col, const QString &key, int &row) const
+{
+    row = 0;
+    const TColumnType type = ColumnType(col);
+    double keyDate = 0;
+    if (type == ctDate) {
+        const std::optional<double> date = ParseDateText(key);
+        if (!date)
+            return false;
+        keyDate = *date;
+    } else if (type != ctText) {
+        return false;
+    }
+    int lo = 1, hi = RowCount();
+    while (lo <= hi) {
+        const int mid = (lo + hi) / 2;
+        row = mid;
+        const int order = type == ctText ? CompareNoCase(key, GetCellText(col, mid))
+                                         : Compare3(keyDate, GetDate(col, mid));
+        if (order == 0)
+            return true;
+        if (order < 0)
+            hi = mid - 1;
+        else
+            lo = mid + 1;
+    }
+    return false;
+}
+
+bool TSchedule::FindLastEqual(int col, const QString &key, int &row) const
+{
+    if (!BinarySearch(col, key, row))
+        return false;
+    while (row < RowCount() && CompareNoCase(GetCellText(col, row + 1), GetCellText(col, row)) == 0)
+        ++row;
+    return true;
+}
+
+bool TSchedule::FindLastEqualMulti(const std::vector<int> &cols, const QStringList &keys, int &row) const
+{
+    row = 0;
+    if (cols.empty() || int(cols.size()) != keys.size())
+        return false;
+    for (int col : cols)
+        if (ColumnType(col) != ctText && ColumnType(col) != ctDate)
+            return false;
+    const auto compareRow = [&](int r) {
+        for (size_t i = 0; i < cols.size(); ++i) {
+            const int col = cols[i];
+            const QString cell = ColumnType(col) == ctDate ? FormatDate(GetDate(col, r), QStringLiteral("yyyymmdd"))
+                                                           : GetCellText(col, r);
+            const int order = ColumnType(col) == ctDate ? Compare3(keys[int(i)], cell)
+                                                        : CompareNoCase(keys[int(i)], cell);
+            if (order != 0)
+                return order;
+        }
+        return 0;
+    };
+    int lo = 1, hi = RowCount();
+    bool found = false;
+    while (lo <= hi && !found) {
+        const int mid = (lo + hi) / 2;
+        row = mid;
+        const int order = compareRow(mid);
+        if (order == 0)
+            found = true;
+        else if (order < 0)
+            hi = mid - 1;
+        else
+            lo = mid + 1;
+    }
+    if (!found)
+        return false;
+    while (row < RowCount() && compareRow(row + 1) == 0)
+        ++row;
+    return true;
+}
+
+// ---- validation and tax codes
+
+bool TSchedule::ValidateForTax(QString &message) const
+{
+    message.clear();
+    int dateColumns = 0;
+    for (int col = 1; col <= m_colCount; ++col)
+        if (Def(col).Significance == csTransactionDate)
+            ++dateColumns;
+    if (dateColumns == 0)
+        message = QStringLiteral("Schedule does not contain a transaction date column.");
+    else if (dateColumns > 1)
+        message = QStringLiteral("Schedule contains multiple transaction date columns.");
+    else if (!ColumnBySignificance(csTaxMeasure) && !ColumnBySignificance(csTaxCredit)
+             && !ColumnBySignificance(csAdjInterest) && !ColumnBySignificance(csAdjPenalty)
+             && !ColumnBySignificance(csAdjTax))
+        message = QStringLiteral("Schedule does not have a tax measure column.");
+    else if (ColumnType(ColumnBySignificance(csTransactionDate)) != ctDate)
+        message = QStringLiteral("Transaction date column is not a DATE type.");
+    return message.isEmpty();
+}
+
+int TSchedule::CollectTaxCodeColumns()
+{
+    for (int i = 0; i < 4; ++i)
+        m_exemptColumns[size_t(i)] = ColumnBySignificance(csAExempt + i);
+    m_taxCodeColumns.clear();
+    for (int col = 1; col <= m_colCount; ++col)
+        if (Def(col).Significance == csTaxCode)
+            m_taxCodeColumns.push_back(col);
+    return 4 + int(m_taxCodeColumns.size());
+}
+
+QString TSchedule::RowTaxCode(int n, int row) const
+{
+    if (n >= 1 && n <= 4) {
+        const int exempt = m_exemptColumns[size_t(n - 1)];
+        return exempt && GetChecked(exempt, row) ? QString() : m_props.TaxCodes[size_t(n - 1)];
+    }
+    const int index = n - 5;
+    if (index < 0 || index >= int(m_taxCodeColumns.size()))
+        return QString();
+    return GetCellText(m_taxCodeColumns[size_t(index)], row);
+}
+
+// ---- copying
+
+void TSchedule::CopyFrom(const TSchedule &source)
+{
+    if (&source == this)
+        return;
+    Clear();
+    m_props = source.m_props;
+    m_colCount = source.m_colCount;
+    m_columns = source.m_columns;
+    m_displayOrder = source.m_displayOrder;
+    m_recordLength = source.m_recordLength;
+    m_rawHeader = source.m_rawHeader;
+    m_fileName = source.m_fileName;
+    m_savedNoPrint = source.m_savedNoPrint;
+    RecomputeOffsets();
+    AppendRowsFrom(source, 1, 1, source.RowCount());
+}
+
+void TSchedule::AppendRowsFrom(const TSchedule &source, int atRow, int firstRow, int lastRow)
+{
+    if (&source == this) {
+        // Inserting rows would move the very rows being copied.
+        TSchedule copy;
+        copy.CopyFrom(source);
+        AppendRowsFrom(copy, atRow, firstRow, lastRow);
+        return;
+    }
+    std::vector<int> map(size_t(source.ColCount() + 1), 0);
+    bool anyMapped = false;
+    for (int s = 1; s <= source.ColCount(); ++s) {
+        const QString heading = source.ColumnHeading(s);
+        int target = 0;
+        if (ValidCol(s) && ColumnHeading(s) == heading)
+            target = s;
+        else
+            target = ColumnByHeading(heading);
+        if (!target && !m_props.ReadOnly && !m_props.LockColumns && AddColumn(source.ColumnDef(s)))
+            target = m_colCount;
+        map[size_t(s)] = target;
+        anyMapped = anyMapped || target != 0;
+    }
+    if (atRow == 0)
+        atRow = RowCount() + 1;
+    if (firstRow == 0)
+        firstRow = 1;
+    if (lastRow == 0)
+        lastRow = source.RowCount();
+    firstRow = std::max(firstRow, 1);
+    lastRow = std::min(lastRow, source.RowCount());
+    if (!anyMapped || atRow < 1 || atRow > RowCount() + 1)
+        return;
+    m_rows.reserve(m_rows.size() + size_t(std::max(0, lastRow - firstRow + 1)));
+    for (int r = firstRow; r <= lastRow; ++r) {
+        const int target = atRow + (r - firstRow);
+        if (!InsertRow(target))
+            break;
+        for (int s = 1; s <= source.ColCount(); ++s)
+            if (map[size_t(s)])
+                CopyCell(source, s, r, map[size_t(s)], target);
+        if (source.HasNote(r))
+            SetNote(target, source.GetNote(r));
+        if (source.IsRedlined(r))
+            ToggleRedline(target);
+        if (source.GetHighlight(r))
+            SetHighlight(target, source.GetHighlight(r));
+    }
+}
+
+void TSchedule::CopyCell(const TSchedule &source, int sourceCol, int sourceRow, int col, int row)
+{
+    const TColumnType type = source.ColumnType(sourceCol);
+    if (type != ColumnType(col) || type == ctText) {
+        SetCellText(col, row, source.GetCellText(sourceCol, sourceRow));
+        return;
+    }
+    // Same type: the value itself, so that no digit, day or century is lost to formatting.
+    switch (type) {
+    case ctDate:
+        std::memcpy(Cell(col, row), source.Cell(sourceCol, sourceRow), 8);
+        break;
+    case ctNumeric: {
+        const long double value = source.GetRawNumber(sourceCol, sourceRow);
+        if (std::isnan(value) || IsBlankNumber(value))
+            StoreNumber(col, row, kBlankNumber);
+        else
+            SetCellValue(col, row, value);
+        break;
+    }
+    case ctCheckBox:
+        SetChecked(col, row, source.GetChecked(sourceCol, sourceRow));
+        break;
+    default:
+        break;
+    }
+    m_props.GroupBy.clear();
+    m_modified = true;
+}
+
+} // namespace lm

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Sets up, builds and shows the shipped sample schedule with the command-line tool.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-packages.sh
+scripts/build.sh -DLEVYMARCH_BUILD_TESTS=OFF -DLEVYMARCH_BUILD_BENCH=OFF
+
+sample="samples/Sales Journal.SCD"
+cli=build/cli/levymarch-cli
+"$cli" schedule info "$sample"
+"$cli" schedule show "$sample" --rows
+"$cli" schedule totals "$sample"
