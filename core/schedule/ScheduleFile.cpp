@@ -40,6 +40,26 @@ QString ExistingScheduleFile(const QString &fileName, int category)
     return QString();
 }
 
+// The whole load warns about 26 columns; the header-only one does not.
+bool LoadNamedFile(TSchedule &schedule, const QString &fileName, bool headerOnly)
+{
+    const QString path = ExistingScheduleFile(fileName, headerOnly ? kHeaderLoad : kWholeLoad);
+    if (path.isEmpty()) {
+        schedule.SetFileName(fileName);
+        return false;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ShowError(QStringLiteral("The file %1 cannot be opened.").arg(BareFileName(path)));
+        return false;
+    }
+    if (!schedule.LoadFromDevice(file, BareFileName(path), headerOnly, !headerOnly))
+        return false;
+    // The name as it stands on disk, so that a save does not add a second file.
+    schedule.SetFileName(path);
+    return true;
+}
+
 } // namespace
 
 void TSchedule::TakeContentFrom(TSchedule &other)
@@ -65,38 +85,12 @@ bool TSchedule::LoadFromDevice(QIODevice &device, const QString &name, bool head
 
 bool TSchedule::LoadFromFile(const QString &fileName)
 {
-    const QString path = ExistingScheduleFile(fileName, kWholeLoad);
-    if (path.isEmpty()) {
-        m_fileName = fileName;
-        return false;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ShowError(QStringLiteral("The file %1 cannot be opened.").arg(BareFileName(path)));
-        return false;
-    }
-    if (!LoadFromDevice(file, BareFileName(path), false, true))
-        return false;
-    m_fileName = path;
-    return true;
+    return LoadNamedFile(*this, fileName, false);
 }
 
 bool TSchedule::LoadHeader(const QString &fileName)
 {
-    const QString path = ExistingScheduleFile(fileName, kHeaderLoad);
-    if (path.isEmpty()) {
-        m_fileName = fileName;
-        return false;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ShowError(QStringLiteral("The file %1 cannot be opened.").arg(BareFileName(path)));
-        return false;
-    }
-    if (!LoadFromDevice(file, BareFileName(path), true, false))
-        return false;
-    m_fileName = path;
-    return true;
+    return LoadNamedFile(*this, fileName, true);
 }
 
 bool TSchedule::SaveToFile(const QString &fileName)

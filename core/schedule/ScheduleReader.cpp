@@ -123,8 +123,10 @@ double Date20(const uint8_t *field)
 TScheduleReader::TScheduleReader(QIODevice &device, const QString &name)
     : m_device(device)
     , m_name(name)
-    , m_buffer(size_t(kChunkSize))
+    // Large reads keep a big file fast; a small one needs no more than its size.
+    , m_bufferSize(device.isSequential() ? kChunkSize : qBound<qint64>(1, device.bytesAvailable(), kChunkSize))
 {
+    m_buffer = std::make_unique_for_overwrite<uint8_t[]>(size_t(m_bufferSize));
 }
 
 bool TScheduleReader::Read(TSchedule &s, bool headerOnly)
@@ -249,7 +251,8 @@ bool TScheduleReader::ReadRows(TSchedule &s, int rowCount)
         row.Redlined = state[1] != 0;
         row.Flags = state[3];
         row.Cells = std::make_unique_for_overwrite<uint8_t[]>(size_t(recordLength));
-        bool complete = stateBytes == kRowStateSize && Take(row.Cells.get(), recordLength) == recordLength;
+        const qint64 cellBytes = Take(row.Cells.get(), recordLength);
+        bool complete = stateBytes == kRowStateSize && cellBytes == recordLength;
         if (state[2] != 0) {
             const int noteLength = U16(state + 4);
             if (noteLength > TSchedule::kMaxNote)
@@ -365,6 +368,7 @@ bool TScheduleReader::Read20Rows(TSchedule &s, int rowCount, int rowLength)
                 field += kNumberField20;
                 break;
             case ctCheckBox:
+                // A byte the file did not have is no mark either.
                 cell[0] = field[0] != ' ' && field[0] != 0;
                 field += 1;
                 break;
@@ -398,7 +402,7 @@ qint64 TScheduleReader::Take(uint8_t *dest, qint64 size)
     qint64 done = 0;
     while (done < size && (m_pos < m_fill || Refill())) {
         const qint64 n = qMin(size - done, m_fill - m_pos);
-        std::memcpy(dest + done, m_buffer.data() + m_pos, size_t(n));
+        std::memcpy(dest + done, m_buffer.get() + m_pos, size_t(n));
         m_pos += n;
         done += n;
     }
@@ -410,7 +414,7 @@ bool TScheduleReader::Refill()
 {
     if (m_atEnd)
         return false;
-    const qint64 n = m_device.read(reinterpret_cast<char *>(m_buffer.data()), kChunkSize);
+    const qint64 n = m_device.read(reinterpret_cast<char *>(m_buffer.get()), m_bufferSize);
     m_pos = 0;
     m_fill = qMax<qint64>(n, 0);
     m_atEnd = n <= 0;

@@ -2,7 +2,7 @@
 
 #include <QString>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 class QIODevice;
 
@@ -36,7 +36,8 @@ private:
 
     QIODevice &m_device;
     QString m_name;
-    std::vector<uint8_t> m_buffer;
+    std::unique_ptr<uint8_t[]> m_buffer;
+    qint64 m_bufferSize = 0;
     qint64 m_pos = 0;
     qint64 m_fill = 0;
     bool m_atEnd = false;

@@ -82,8 +82,9 @@ bool TScheduleWriter::Write(const QString &fileName, int firstRow, int count) co
     bool ok = WriteAll(file, Header(count));
 
     const qsizetype recordLength = m_schedule.m_recordLength;
+    const qsizetype largestEntry = kRowStateSize + recordLength + 1 + TSchedule::kMaxNote;
     QByteArray chunk;
-    chunk.reserve(kChunkSize);
+    chunk.reserve(qMin(kChunkSize, count * largestEntry));
     for (int i = 0; ok && i < count; ++i) {
         const TRow &row = m_schedule.m_rows[size_t(firstRow - 1 + i)];
         const qsizetype noteLength = qMin<qsizetype>(row.Note.size(), TSchedule::kMaxNote);
@@ -95,7 +96,7 @@ bool TScheduleWriter::Write(const QString &fileName, int firstRow, int count) co
             chunk.append(char(noteLength));
             chunk.append(row.Note.constData(), noteLength);
         }
-        if (chunk.size() >= kChunkSize - kRowStateSize - recordLength - TSchedule::kMaxNote - 1) {
+        if (chunk.size() > kChunkSize - largestEntry) {
             ok = WriteAll(file, chunk);
             chunk.resize(0);
         }

@@ -364,6 +364,37 @@ TEST_F(ScheduleFileTest, ShortFileIsReadAsFarAsItGoes)
     EXPECT_EQ(s.GetRawNumber(2, 2), 0.0L);
 }
 
+TEST_F(ScheduleFileTest, CutRowsReadAsZeroBytes)
+{
+    // Row 1 of current.scd: 6 state bytes, a 30-byte record, the note "Checked\r\nOK".
+    const int row1 = 4096;
+    const int row2 = row1 + 6 + 30 + 12;
+    const struct { int size; int rows; const char *note; bool lastBlank; } cases[] = {
+        {row1, 0, "", false},
+        {row1 + 3, 1, "", true},
+        {row1 + 6 + 30 + 5, 1, "Chec", false},
+        {row2, 1, "Checked\r\nOK", false},
+        {row2 + 1, 2, "Checked\r\nOK", true},
+    };
+    const QByteArray whole = ReadBytes(Fixture("current.scd"));
+    const QString path = Temp(QStringLiteral("cut.scd"));
+    for (const auto &c : cases) {
+        WriteBytes(path, whole.left(c.size));
+        TSchedule s;
+        ASSERT_TRUE(s.LoadFromFile(path)) << c.size;
+        ASSERT_EQ(s.RowCount(), c.rows) << c.size;
+        EXPECT_EQ(s.GetNote(1), c.note) << c.size;
+        const int last = s.RowCount();
+        if (c.lastBlank) {
+            EXPECT_EQ(s.GetCellText(1, last), "") << c.size;
+            EXPECT_EQ(s.GetCellText(2, last), "") << c.size;
+            EXPECT_EQ(s.GetRawNumber(3, last), 0.0L) << c.size;
+            EXPECT_FALSE(s.GetChecked(4, last)) << c.size;
+        }
+    }
+    EXPECT_TRUE(m_msgs.Empty());
+}
+
 TEST_F(ScheduleFileTest, TextLongerThanItsColumnIsCut)
 {
     TSchedule s;

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang and runs each for RUNS inputs (default 20000).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+runs=${1:-20000}
+
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DLEVYMARCH_BUILD_FUZZ=ON -DLEVYMARCH_BUILD_TESTS=OFF -DLEVYMARCH_BUILD_BENCH=OFF
+cmake --build build-fuzz --target ScheduleReaderFuzz
+
+corpus=build-fuzz/corpus/ScheduleReader
+mkdir -p "$corpus"
+build-fuzz/fuzz/ScheduleReaderFuzz -runs="$runs" "$corpus" fuzz/corpus/ScheduleReader
