@@ -47,7 +47,5 @@ constexpr int kSummaryInterval = 3603;
 
 // Highlight, Redlined, HasNote, Flags and the u16 NoteLength before each cell record.
 constexpr int kRowStateSize = 6;
-constexpr int kMaxDateGrouping = 14;
-constexpr int kMaxHighlight = 4;
 
 } // namespace lm::schedulefile

@@ -187,8 +187,6 @@ bool TScheduleReader::ReadHeader(TSchedule &s, const uint8_t *h, bool version30,
     rowCount = version30 ? U16(h + kRowCount30) : I32(h + kRowCount);
     if (rowCount < 0 || rowCount > TSchedule::kMaxRows)
         return false;
-    if (h[kDateGrouping] > kMaxDateGrouping)
-        return false;
 
     s.m_colCount = colCount;
     s.m_recordLength = uint16_t(recordLength);
@@ -244,8 +242,6 @@ bool TScheduleReader::ReadRows(TSchedule &s, int rowCount)
         const qint64 stateBytes = Take(state, kRowStateSize);
         if (stateBytes == 0)
             break;
-        if (state[0] > kMaxHighlight)
-            return Damaged();
         TRow row;
         row.Highlight = state[0];
         row.Redlined = state[1] != 0;

@@ -395,6 +395,14 @@ TEST_F(ScheduleFileTest, CutRowsReadAsZeroBytes)
     EXPECT_TRUE(m_msgs.Empty());
 }
 
+TEST_F(ScheduleFileTest, UnknownHighlightIsKeptAndDrawnWhite)
+{
+    TSchedule s;
+    ASSERT_TRUE(s.LoadFromFile(Fixture("odd_highlight.scd")));
+    EXPECT_EQ(s.GetHighlight(1), 9);
+    EXPECT_EQ(s.HighlightColour(1), 0xFFFFFFu);
+}
+
 TEST_F(ScheduleFileTest, TextLongerThanItsColumnIsCut)
 {
     TSchedule s;
@@ -411,7 +419,7 @@ TEST_F(ScheduleFileTest, DamagedFilesAreRefusedAndChangeNothing)
         {"hostile_rowcount.scd", true},      {"hostile_negative_rowcount.scd", true},
         {"hostile_storagesize.scd", true},   {"hostile_textwidth.scd", true},
         {"hostile_datatype.scd", true},      {"hostile_recordlength.scd", true},
-        {"hostile_note300.scd", false},      {"hostile_highlight.scd", false},
+        {"hostile_note300.scd", false},
         {"hostile_20_colcount.dat", true},   {"hostile_20_rowlength.dat", true},
     };
     TSchedule s;

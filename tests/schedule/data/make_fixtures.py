@@ -292,7 +292,7 @@ def hostile():
         "hostile_datatype.scd": bad_type,
         "hostile_recordlength.scd": bad_length,
         "hostile_note300.scd": note300,
-        "hostile_highlight.scd": bad_highlight,
+        "odd_highlight.scd": bad_highlight,
         "hostile_20_colcount.dat": bytes(bad20),
         "hostile_20_rowlength.dat": bytes(bad20_length),
     }
