@@ -29,11 +29,6 @@ std::string Fixed(long double value, int decimals)
 
 } // namespace
 
-bool IsBlankNumber(long double value)
-{
-    return std::fabs(value - kBlankNumber) < 1e-7L;
-}
-
 bool ReadDecimal(const QString &text, long double &value)
 {
     const QByteArray latin = text.toLatin1();

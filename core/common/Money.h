@@ -9,7 +9,11 @@ namespace lm {
 // The blank value of a numeric schedule cell.
 constexpr long double kBlankNumber = -99999.9999L;
 
-bool IsBlankNumber(long double value);
+inline bool IsBlankNumber(long double value)
+{
+    const long double difference = value - kBlankNumber;
+    return difference < 1e-7L && difference > -1e-7L;
+}
 
 // The money reader: the first "CR" makes the value negative; blanks, "$" and ","
 // are removed; the rest is read as a decimal number, 0 when it is none.

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace lm {
 
@@ -340,9 +341,24 @@ long double TSchedule::ComputeColumnSum(int col) const
 
 void TSchedule::RecalcTotals()
 {
+    // One pass over the rows for all columns: the records are read in memory order.
     m_totals.fill(0);
-    for (int col = 1; col <= m_colCount; ++col)
-        m_totals[Phys(col)] = ComputeColumnSum(col);
+    std::vector<std::pair<int, bool>> summed; // physical column, numeric (else check box)
+    for (int p = 0; p < m_colCount; ++p)
+        if (m_columns[size_t(p)].DataType == ctNumeric || m_columns[size_t(p)].DataType == ctCheckBox)
+            summed.emplace_back(p, m_columns[size_t(p)].DataType == ctNumeric);
+    for (const TRow &row : m_rows) {
+        if (row.Redlined)
+            continue;
+        for (const auto &[phys, numeric] : summed) {
+            const uint8_t *cell = row.Cells.get() + m_offsets[size_t(phys)];
+            if (!numeric) {
+                m_totals[size_t(phys)] += cell[0] ? 1 : 0;
+            } else if (const long double value = ReadExtended(cell); IsUsableNumber(value)) {
+                m_totals[size_t(phys)] += value;
+            }
+        }
+    }
 }
 
 } // namespace lm

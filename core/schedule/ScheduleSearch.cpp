@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <string>
 
 namespace lm {
 
@@ -57,44 +56,45 @@ template <typename T> int Compare3(T a, T b)
     return a < b ? -1 : (b < a ? 1 : 0);
 }
 
-long double SortableNumber(long double value)
-{
-    return std::isnan(value) ? -INFINITY : value;
-}
-
-double SortableDate(const uint8_t *cell)
-{
-    double value;
-    std::memcpy(&value, cell, sizeof value);
-    return std::isnan(value) ? -INFINITY : value;
-}
-
 } // namespace
 
 // ---- sorting
 
 namespace {
 
-// One sort key pulled out of the rows, so that the sort compares compact arrays
-// instead of row records scattered over the heap.
-struct SortKey
-{
-    bool descending = false;
-    bool text = false;
-    std::vector<long double> values; // dates, numbers and check boxes
-    std::string folded;              // text keys: the trimmed, case-folded texts, one after the other
-    std::vector<uint32_t> starts;    // where each row's text begins in `folded`, plus the end
+constexpr int kNumberKeySize = 13;
 
-    int Compare(int a, int b) const
-    {
-        if (!text)
-            return Compare3(values[size_t(a)], values[size_t(b)]);
-        const uint32_t aStart = starts[size_t(a)], bStart = starts[size_t(b)];
-        const uint32_t aLength = starts[size_t(a) + 1] - aStart, bLength = starts[size_t(b) + 1] - bStart;
-        const int order = std::memcmp(folded.data() + aStart, folded.data() + bStart, std::min(aLength, bLength));
-        return order != 0 ? order : Compare3(aLength, bLength);
+// Writes a number as 13 bytes whose byte order is the numeric order: a class
+// byte (negative, zero, positive), then the binary exponent and the 64-bit
+// mantissa, inverted for negative values. Not-a-number sorts first.
+void EncodeNumberKey(long double value, uint8_t *out)
+{
+    std::memset(out, 0, kNumberKeySize);
+    if (std::isnan(value) || value == -INFINITY)
+        return;
+    if (value == 0) {
+        out[0] = 2;
+        return;
     }
-};
+    const bool negative = value < 0;
+    uint32_t exponent = 0xFFFFFFFFu;
+    uint64_t mantissa = ~uint64_t(0);
+    if (std::isfinite(value)) {
+        int e = 0;
+        const long double fraction = std::frexp(std::fabs(value), &e);
+        exponent = uint32_t(e) + 0x80000000u;
+        mantissa = uint64_t(std::ldexp(fraction, 64));
+    }
+    if (negative) {
+        exponent = ~exponent;
+        mantissa = ~mantissa;
+    }
+    out[0] = negative ? 1 : 3;
+    for (int i = 0; i < 4; ++i)
+        out[1 + i] = uint8_t(exponent >> (24 - 8 * i));
+    for (int i = 0; i < 8; ++i)
+        out[5 + i] = uint8_t(mantissa >> (56 - 8 * i));
+}
 
 } // namespace
 
@@ -111,60 +111,108 @@ bool TSchedule::Sort(const QString &keys)
     }
     m_props.SortKeys = trimmed.left(kMaxKeys);
 
-    const size_t count = m_rows.size();
-    std::vector<SortKey> sortKeys;
+    // Every row's keys are written once into one fixed-length byte string whose
+    // byte order is the sort order (texts trimmed, folded and zero-padded; a
+    // descending key inverted), so that the sort itself only compares bytes.
+    struct KeyPart
+    {
+        int phys;
+        int size;
+        bool descending;
+    };
+    std::vector<KeyPart> parts;
+    size_t stride = 0;
     for (QChar key : trimmed) {
         const int phys = Phys(key.toUpper().unicode() - u'A' + 1);
         const TColumnDef &def = m_columns[size_t(phys)];
-        SortKey sortKey;
-        sortKey.descending = key.isLower();
-        sortKey.text = def.DataType == ctText;
-        if (sortKey.text)
-            sortKey.starts.reserve(count + 1);
-        else
-            sortKey.values.reserve(count);
-        for (const TRow &row : m_rows) {
-            const uint8_t *cell = row.Cells.get() + m_offsets[size_t(phys)];
+        const int size = def.DataType == ctText       ? def.StorageSize - 1
+                         : def.DataType == ctCheckBox ? 1
+                                                      : kNumberKeySize;
+        parts.push_back({phys, size, key.isLower()});
+        stride += size_t(size);
+    }
+    const size_t count = m_rows.size();
+    std::vector<uint8_t> sortKeys(std::max<size_t>(count * stride, 1), 0);
+    for (size_t r = 0; r < count; ++r) {
+        uint8_t *out = sortKeys.data() + r * stride;
+        for (const KeyPart &part : parts) {
+            const TColumnDef &def = m_columns[size_t(part.phys)];
+            const uint8_t *cell = m_rows[r].Cells.get() + m_offsets[size_t(part.phys)];
             switch (def.DataType) {
             case ctText: {
                 const uint8_t *text;
                 int length;
-                TrimmedText(cell, def.StorageSize - 1, text, length);
-                sortKey.starts.push_back(uint32_t(sortKey.folded.size()));
+                TrimmedText(cell, part.size, text, length);
                 for (int i = 0; i < length; ++i)
-                    sortKey.folded += char(FoldAscii(text[i]));
+                    out[i] = FoldAscii(text[i]);
                 break;
             }
-            case ctDate:
-                sortKey.values.push_back(SortableDate(cell));
+            case ctDate: {
+                double date;
+                std::memcpy(&date, cell, sizeof date);
+                EncodeNumberKey(date, out);
                 break;
+            }
             case ctNumeric:
-                sortKey.values.push_back(SortableNumber(ReadExtended(cell)));
+                EncodeNumberKey(ReadExtended(cell), out);
                 break;
             default:
-                sortKey.values.push_back(cell[0] != 0 ? 1 : 0);
+                out[0] = cell[0] != 0;
                 break;
             }
+            if (part.descending)
+                for (int i = 0; i < part.size; ++i)
+                    out[i] = uint8_t(~out[i]);
+            out += part.size;
         }
-        sortKey.starts.push_back(uint32_t(sortKey.folded.size()));
-        sortKeys.push_back(std::move(sortKey));
     }
 
-    std::vector<int> order(count);
-    for (size_t i = 0; i < count; ++i)
-        order[i] = int(i);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        for (const SortKey &key : sortKeys) {
-            const int result = key.Compare(a, b);
-            if (result != 0)
-                return key.descending ? result > 0 : result < 0;
-        }
-        return false;
+    // The first 16 key bytes travel with each entry as two big-endian numbers, so
+    // that most comparisons never leave the array; equal prefixes compare the rest.
+    struct Entry
+    {
+        uint64_t high;
+        uint64_t low;
+        int index;
+    };
+    const auto prefixWord = [&](const uint8_t *key, size_t from) {
+        uint64_t word = 0;
+        for (size_t i = from; i < from + 8; ++i)
+            word = (word << 8) | (i < stride ? key[i] : 0);
+        return word;
+    };
+    std::vector<Entry> entries(count);
+    for (size_t i = 0; i < count; ++i) {
+        const uint8_t *key = sortKeys.data() + i * stride;
+        entries[i] = {prefixWord(key, 0), prefixWord(key, 8), int(i)};
+    }
+    std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
+        return a.high != b.high ? a.high < b.high : a.low < b.low;
     });
+    // Each run of equal prefixes is then ordered by the rest of its keys and, where
+    // those are equal too, by row number, which makes the sort stable. The runs are
+    // small, so their keys stay in the cache.
+    const auto byRest = [&](const Entry &a, const Entry &b) {
+        if (stride > 16) {
+            const int result = std::memcmp(sortKeys.data() + size_t(a.index) * stride + 16,
+                                           sortKeys.data() + size_t(b.index) * stride + 16, stride - 16);
+            if (result != 0)
+                return result < 0;
+        }
+        return a.index < b.index;
+    };
+    for (auto run = entries.begin(); run != entries.end();) {
+        auto next = run + 1;
+        while (next != entries.end() && next->high == run->high && next->low == run->low)
+            ++next;
+        if (next - run > 1)
+            std::sort(run, next, byRest);
+        run = next;
+    }
     std::vector<TRow> sorted;
     sorted.reserve(count);
-    for (int i : order)
-        sorted.push_back(std::move(m_rows[size_t(i)]));
+    for (const Entry &entry : entries)
+        sorted.push_back(std::move(m_rows[size_t(entry.index)]));
     m_rows.swap(sorted);
 
     m_modified = true;

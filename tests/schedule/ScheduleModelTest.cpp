@@ -1,6 +1,7 @@
 #include "common/Dates.h"
 #include "common/Money.h"
 #include "schedule/Schedule.h"
+#include "support/QtPrinting.h"
 #include "support/RecordingMessages.h"
 
 #include <gtest/gtest.h>
@@ -423,4 +424,30 @@ TEST(ScheduleModel, MoveRowsToTop)
     s.MoveHighlightedRowsToTop();
     EXPECT_EQ(s.GetHighlight(1), 2);
     EXPECT_EQ(s.GetHighlight(2), 1);
+}
+
+TEST(ScheduleModel, SortOrdersNumbersAndDatesByValue)
+{
+    TSchedule s;
+    s.InsertColumnEx(1, ctNumeric, "N", 25, 6, "", false, true, jRight);
+    s.InsertColumnOfType(2, ctDate, "D", 10);
+    const char *numbers[] = {"3", "-0.5", "", "0.000001", "-1000000", "2.5", "0", "-5", "1e15", "-0.000001"};
+    const char *dates[] = {"1/2/2020", "", "12/31/1899", "1/1/1900", "7/4/1776", "1/1/2020", "", "3/3/3000", "1/1/0001", "2/2/2002"};
+    for (int i = 0; i < 10; ++i)
+        Append(s, {numbers[i], dates[i]});
+    s.SetCellValue(1, 4, 1e-300L); // far below a double's range
+    ASSERT_TRUE(s.Sort("A"));
+    QStringList order;
+    for (int r = 1; r <= s.RowCount(); ++r)
+        order << s.GetCellText(1, r);
+    // The blank value (-99999.9999) sits between -1000000 and -5.
+    EXPECT_EQ(order, (QStringList{"-1000000.000000", "", "-5.000000", "-0.500000", "-0.000001", "0.000000",
+                                  "0.000000", "2.500000", "3.000000", "1000000000000000.000000"}));
+    EXPECT_EQ(s.GetCellValue(1, 7), 1e-300L); // the tiny value sorts after the zero
+    ASSERT_TRUE(s.Sort("b"));
+    order.clear();
+    for (int r = 1; r <= s.RowCount(); ++r)
+        order << s.GetCellText(2, r);
+    EXPECT_EQ(order, (QStringList{"03/03/3000", "01/02/2020", "01/01/2020", "02/02/2002", "01/01/1900",
+                                  "12/31/1899", "07/04/1776", "01/01/0001", "", ""}));
 }
