@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-packages.sh
-scripts/build.sh -DLEVYMARCH_BUILD_TESTS=OFF -DLEVYMARCH_BUILD_BENCH=OFF
+scripts/build.sh levymarch-cli
 
 sample="samples/Sales Journal.SCD"
 cli=build/cli/levymarch-cli
