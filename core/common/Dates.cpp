@@ -212,8 +212,8 @@ std::optional<double> ParseDateText(const QString &text)
             return std::nullopt;
         s.insert(6, yy.toInt() <= 50 ? QStringLiteral("20") : QStringLiteral("19"));
     }
-    if (s.size() != 10 || s[2] != u'/' || s[5] != u'/')
-        return std::nullopt;
+    // Only the fixed positions are read, so that whatever follows the year (a
+    // time of day from an import, say) is ignored.
     const QString mm = s.mid(0, 2), dd = s.mid(3, 2), yyyy = s.mid(6, 4);
     if (!IsDigits(mm) || !IsDigits(dd) || !IsDigits(yyyy))
         return std::nullopt;

@@ -94,7 +94,8 @@ bool TSchedule::GetColumnDef(int col, TColumnDef &def) const
 
 const TColumnDef &TSchedule::ColumnDef(int col) const
 {
-    return Def(col);
+    static const TColumnDef none;
+    return ValidCol(col) ? Def(col) : none;
 }
 
 bool TSchedule::AddColumn(const TColumnDef &def)
@@ -115,6 +116,7 @@ bool TSchedule::AddColumn(const TColumnDef &def)
     m_columns[phys] = added;
     m_displayOrder[phys] = uint8_t(phys + 1);
     m_totals[phys] = 0;
+    m_savedNoPrint[phys] = added.NoPrint;
     const int oldLength = m_recordLength;
     const int newLength = oldLength + added.StorageSize;
     for (TRow &row : m_rows) {
@@ -251,8 +253,9 @@ void TSchedule::SetColumnDef(int col, const TColumnDef &def)
     if (rebuild) {
         if (m_colCount >= kMaxAddedColumns)
             return;
-        // The column is rebuilt at the same place, so the other columns' formulas
-        // keep their letters; the delete and move below must not rewrite them.
+        // The column is rebuilt at the same place, so every formula keeps its
+        // letters (the rebuilt column's as given); the delete and move below must
+        // not rewrite them.
         QStringList formulas;
         for (int c = 1; c <= m_colCount; ++c)
             formulas << Def(c).Formula();
@@ -265,8 +268,7 @@ void TSchedule::SetColumnDef(int col, const TColumnDef &def)
         DeleteColumn(col);
         MoveColumn(m_colCount, col);
         for (int c = 1; c <= m_colCount; ++c)
-            if (c != col)
-                Def(c).SetFormula(formulas[c - 1]);
+            Def(c).SetFormula(c == col ? def.Formula() : formulas[c - 1]);
         m_props.GroupBy = groupBy;
     } else {
         TColumnDef &target = Def(col);

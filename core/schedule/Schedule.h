@@ -96,7 +96,7 @@ public:
     // ---- columns
     int ColCount() const { return m_colCount; }
     bool GetColumnDef(int col, TColumnDef &def) const;
-    const TColumnDef &ColumnDef(int col) const; // col must be in range
+    const TColumnDef &ColumnDef(int col) const; // an empty definition outside 1..ColCount
     void SetColumnDef(int col, const TColumnDef &def);
     bool AddColumn(const TColumnDef &def);
     bool InsertColumn(int pos, const TColumnDef &def);

@@ -27,9 +27,11 @@ void WriteDouble(uint8_t *cell, double value)
     std::memcpy(cell, &value, sizeof value);
 }
 
+// Infinities count as not-a-number too: they could only come from a damaged file
+// or an overflow, and inf - inf would turn the incrementally kept totals into NaN.
 bool IsUsableNumber(long double value)
 {
-    return !std::isnan(value) && !IsBlankNumber(value);
+    return std::isfinite(value) && !IsBlankNumber(value);
 }
 
 } // namespace
@@ -137,7 +139,12 @@ void TSchedule::SetCellText(int col, int row, const QString &text)
             s.prepend(u'-');
         const long double plain = ParseNumber(s);
         static const QString operators = QStringLiteral("%*+-/<>?");
-        if (std::any_of(s.begin(), s.end(), [](QChar c) { return operators.contains(c); })) {
+        // A plain signed number is no arithmetic, so that "-12%" and "(12%)" are
+        // percentages like "12%" and not -12.
+        long double signedNumber = 0;
+        const bool arithmetic = std::any_of(s.begin(), s.end(), [](QChar c) { return operators.contains(c); })
+                                && !ReadDecimal(s, signedNumber);
+        if (arithmetic) {
             const QString compiled = CompileFormula(s);
             if (compiled == QLatin1String("#")) {
                 StoreNumber(col, row, kBlankNumber);
@@ -169,10 +176,11 @@ QString TSchedule::GetCellDisplayText(int col, int row) const
     if (!ValidCol(col))
         return text;
     const int width = Def(col).Width;
-    if (text.size() >= width)
-        return text.left(width);
+    const int justification = Def(col).Justification;
+    if (text.size() >= width) // a right-justified text keeps its end, as its padding would
+        return justification == jRight ? text.right(width) : text.left(width);
     const int pad = width - int(text.size());
-    switch (Def(col).Justification) {
+    switch (justification) {
     case jRight:
         return QString(pad, u' ') + text;
     case jCenter:
@@ -265,7 +273,7 @@ void TSchedule::FillCells(int col, int fromRow, const QString &text, int count)
 {
     if (count <= 0 || !ValidCol(col) || !ValidRow(fromRow))
         return;
-    const int last = std::min(fromRow + count - 1, RowCount());
+    const int last = int(std::min<qint64>(qint64(fromRow) + count - 1, RowCount()));
     const TColumnDef &def = Def(col);
     if (def.DataType == ctNumeric && def.AutoIncrement) {
         SetCellText(col, fromRow, text);

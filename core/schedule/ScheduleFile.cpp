@@ -44,10 +44,10 @@ QString ExistingScheduleFile(const QString &fileName, int category)
 bool LoadNamedFile(TSchedule &schedule, const QString &fileName, bool headerOnly)
 {
     const QString path = ExistingScheduleFile(fileName, headerOnly ? kHeaderLoad : kWholeLoad);
-    if (path.isEmpty()) {
-        schedule.SetFileName(fileName);
+    // A failed load keeps the file name too, so that a later save still goes
+    // where the schedule came from.
+    if (path.isEmpty())
         return false;
-    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         ShowError(QStringLiteral("The file %1 cannot be opened.").arg(BareFileName(path)));

@@ -364,8 +364,8 @@ bool TScheduleReader::Read20Rows(TSchedule &s, int rowCount, int rowLength)
                 field += kNumberField20;
                 break;
             case ctCheckBox:
-                // A byte the file did not have is no mark either.
-                cell[0] = field[0] != ' ' && field[0] != 0;
+                // Any character but a blank is a mark; a byte the file did not have is none.
+                cell[0] = field - raw.data() < got && field[0] != ' ';
                 field += 1;
                 break;
             default: {

@@ -105,7 +105,9 @@ bool TSchedule::Sort(const QString &keys)
     if (trimmed.isEmpty())
         return false;
     for (QChar key : trimmed) {
-        const char16_t upper = key.toUpper().unicode();
+        // Only the ASCII letters name columns ("ı".toUpper() would give "I").
+        const char16_t c = key.unicode();
+        const char16_t upper = c >= u'a' && c <= u'z' ? char16_t(c - 32) : c;
         if (upper < u'A' || upper > u'Z' || !ValidCol(upper - u'A' + 1))
             return false;
     }
@@ -382,10 +384,9 @@ QString TSchedule::RowTaxCode(int n, int row) const
         const int exempt = m_exemptColumns[size_t(n - 1)];
         return exempt && GetChecked(exempt, row) ? QString() : m_props.TaxCodes[size_t(n - 1)];
     }
-    const int index = n - 5;
-    if (index < 0 || index >= int(m_taxCodeColumns.size()))
+    if (n < 5 || n - 5 >= int(m_taxCodeColumns.size()))
         return QString();
-    return GetCellText(m_taxCodeColumns[size_t(index)], row);
+    return GetCellText(m_taxCodeColumns[size_t(n - 5)], row);
 }
 
 // ---- copying
@@ -452,8 +453,12 @@ void TSchedule::AppendRowsFrom(const TSchedule &source, int atRow, int firstRow,
             SetNote(target, source.GetNote(r));
         if (source.IsRedlined(r))
             ToggleRedline(target);
-        if (source.GetHighlight(r))
-            SetHighlight(target, source.GetHighlight(r));
+        // The colour as stored: SetHighlight would refuse the odd values a loaded file may hold.
+        if (const int colour = source.GetHighlight(r)) {
+            TRow &row = m_rows[size_t(target - 1)];
+            row.Highlight = uint8_t(colour);
+            row.Flags |= 2;
+        }
     }
 }
 

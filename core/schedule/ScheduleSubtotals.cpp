@@ -80,6 +80,10 @@ void TSchedule::NextSubtotalRow(bool &redlined, bool &breakFound, int &breakLeve
     if (r < RowCount()) {
         for (int i = 1; i <= m_subtotalLevels; ++i) {
             const int col = ColumnByLetterOrHeading(m_props.GroupBy.mid(i - 1, 1));
+            // A letter that names no column reads empty in every row (column 0
+            // would read the row numbers, which differ everywhere).
+            if (col == 0)
+                continue;
             const bool differs = ColumnType(col) == ctDate
                                      ? DatePeriodDiffers(GetDate(col, r), GetDate(col, r + 1))
                                      : GetCellText(col, r).compare(GetCellText(col, r + 1), Qt::CaseInsensitive) != 0;
@@ -133,7 +137,8 @@ QString TSchedule::SubtotalText(int col, int level) const
     QString text;
     if ((def.DataType == ctNumeric || def.DataType == ctCheckBox) && def.ShowTotal) {
         text = FormatNumber(col, sums[size_t(col)]).trimmed();
-        if (text.size() > def.Width)
+        // A check box is one character wide; its count is never cut to "#".
+        if (def.DataType == ctNumeric && text.size() > def.Width)
             text = QString(def.Width, u'#');
         return text;
     }

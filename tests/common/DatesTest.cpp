@@ -45,6 +45,8 @@ TEST(Dates, LenientReaderAcceptsTheTypedForms)
         {"  12.31.1999 ", "12/31/1999"}, {"2/29/2023", ""},        {"2/29/2024", "02/29/2024"},
         {"jan 5 2007", "01/05/2007"}, {"12/25/00", "12/25/2000"},  {"hello", ""},
         {"1/1/99", "01/01/1999"},    {"0/1/2000", ""},             {"//", ""},
+        // Only the positions of month, day and year are read: a time of day after the year is ignored.
+        {"12/25/1999 10:30", "12/25/1999"}, {"1/5/2007 23:59:59", "01/05/2007"}, {"13/25/1999 10:30", ""},
     };
     for (const auto &c : cases)
         EXPECT_EQ(NormalizeDateText(QString::fromLatin1(c.typed)), QString::fromLatin1(c.normalised)) << c.typed;

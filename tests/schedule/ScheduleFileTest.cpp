@@ -314,6 +314,29 @@ TEST_F(ScheduleFileTest, Version20IsConverted)
     EXPECT_FALSE(s.GetChecked(4, 2));
 }
 
+TEST_F(ScheduleFileTest, Version20CheckBoxIsMarkedByAnyCharacterButABlank)
+{
+    // The check-box character of row 2 is the last byte of the file.
+    const QByteArray whole = ReadBytes(Fixture("version20.dat"));
+    const qsizetype last = whole.size() - 1;
+    ASSERT_EQ(whole[last], ' ');
+    QByteArray nul = whole;
+    nul[last] = '\0';
+    const struct { QByteArray bytes; bool checked; } cases[] = {
+        {whole, false},
+        {nul, true},
+        {whole.left(last), false}, // a character the file does not have is no mark
+    };
+    const QString path = Temp(QStringLiteral("check20.dat"));
+    for (const auto &c : cases) {
+        WriteBytes(path, c.bytes);
+        TSchedule s;
+        ASSERT_TRUE(s.LoadFromFile(path)) << c.bytes.size();
+        ASSERT_EQ(s.RowCount(), 2) << c.bytes.size();
+        EXPECT_EQ(s.GetChecked(4, 2), c.checked) << c.bytes.size();
+    }
+}
+
 TEST_F(ScheduleFileTest, TwentySixColumnsWarnOnlyOnAWholeLoad)
 {
     TSchedule s;
@@ -457,16 +480,17 @@ TEST_F(ScheduleFileTest, UnrecognisedFileChangesNothing)
     }
 }
 
-TEST_F(ScheduleFileTest, MissingFileKeepsTheContentButTakesTheName)
+TEST_F(ScheduleFileTest, MissingFileChangesNothing)
 {
+    // Not even the remembered file name: a failed load leaves the schedule as it was.
     TSchedule s;
     FillTarget(s);
     const QByteArray before = Snapshot(s);
     const QString missing = Temp(QStringLiteral("Nope.scd"));
     EXPECT_FALSE(s.LoadFromFile(missing));
-    EXPECT_EQ(m_msgs.errors, QStringList{"File not found - Nope.scd"});
-    EXPECT_EQ(s.FileName(), missing);
-    s.SetFileName(Fixture("current.scd"));
+    EXPECT_FALSE(s.LoadHeader(missing));
+    EXPECT_EQ(m_msgs.errors, (QStringList{"File not found - Nope.scd", "File not found - Nope.scd"}));
+    EXPECT_EQ(s.FileName(), Fixture("current.scd"));
     EXPECT_EQ(Snapshot(s), before);
 }
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace lm;
 
 namespace {
@@ -71,6 +73,9 @@ TEST(ScheduleModel, NumericEntryRules)
         {"5/0", kBlankNumber, "Amount=5/0"},
         {"abc", 0, ""},
         {"10+", 10, "Amount=10+"},
+        {"-12%", -0.12L, ""},
+        {"(12%)", -0.12L, ""},
+        {"-5", -5, ""},
     };
     for (const auto &c : cases) {
         TSchedule s;
@@ -143,6 +148,35 @@ TEST(ScheduleModel, TextIsCutAndWideNumbersShowHashes)
     EXPECT_EQ(s.GetCellDisplayText(1, row), "ABC");
 }
 
+TEST(ScheduleModel, DisplayTextIsFittedToWidthByJustification)
+{
+    const struct
+    {
+        int justification;
+        const char *typed;
+        const char *shown;
+    } cases[] = {
+        // Text column of width 6: padded.
+        {jLeft, "ab", "ab    "},
+        {jRight, "ab", "    ab"},
+        {jCenter, "ab", "  ab  "},
+        {jCenter, "abc", " abc  "}, // the odd blank goes to the right
+        // Date column of width 8 showing 10 characters: cut.
+        {jLeft, "01/05/2007", "01/05/20"},
+        {jRight, "01/05/2007", "/05/2007"},
+        {jCenter, "01/05/2007", "01/05/20"}, // cut like a left-justified text
+    };
+    for (const auto &c : cases) {
+        TSchedule s;
+        s.InsertColumnEx(1, ctText, "T", 6, 0, "", false, false, c.justification);
+        s.InsertColumnEx(2, ctDate, "D", 8, 0, "mm/dd/yyyy", false, false, c.justification);
+        const int col = QString(c.typed).contains(u'/') ? 2 : 1;
+        const int row = Append(s, {});
+        s.SetCellText(col, row, c.typed);
+        EXPECT_EQ(s.GetCellDisplayText(col, row), c.shown) << c.justification << " " << c.typed;
+    }
+}
+
 TEST(ScheduleModel, AutoIncrementNumbersNewRows)
 {
     TSchedule s;
@@ -182,6 +216,12 @@ TEST(ScheduleModel, TotalsFollowRedlinesAndEdits)
     EXPECT_EQ(s.ColumnTotal(3), kept);
     EXPECT_EQ(s.TotalText(3).trimmed(), "99.00");
     EXPECT_EQ(s.TotalText(1), "");
+    // An infinite value reads like not-a-number: empty and 0, so the total stays a number.
+    s.SetCellValue(3, 1, HUGE_VALL);
+    EXPECT_EQ(s.GetCellText(3, 1), "");
+    EXPECT_EQ(s.GetCellValue(3, 1), 0);
+    s.SetCellValue(3, 1, 4);
+    EXPECT_EQ(s.ColumnTotal(3), 4);
 }
 
 TEST(ScheduleModel, RowCountLimitWarns)
@@ -225,6 +265,14 @@ TEST(ScheduleModel, RetypingKeepsTextAndOtherFormulas)
     EXPECT_EQ(s.GetCellText(1, 1), "01/02/2003");
     EXPECT_EQ(s.GetColumnFormula(5), "C*0.06");
     EXPECT_EQ(s.GetCellText(3, 1), "100.00");
+    // The rebuilt column gets the formula of the definition as given.
+    def = s.ColumnDef(1);
+    def.DataType = ctNumeric;
+    def.SetFormula("A+C");
+    s.SetColumnDef(1, def);
+    EXPECT_EQ(s.ColumnType(1), ctNumeric);
+    EXPECT_EQ(s.GetColumnFormula(1), "A+C");
+    EXPECT_EQ(s.GetColumnFormula(5), "C*0.06");
 }
 
 TEST(ScheduleModel, SortByKeys)
@@ -250,6 +298,22 @@ TEST(ScheduleModel, SortByKeys)
     EXPECT_EQ(order, (QStringList{"4", "1", "2", "5", "3"}));
     s.SetCellText(2, 1, "7");
     EXPECT_FALSE(s.Sorted());
+}
+
+TEST(ScheduleModel, SortKeysAreAsciiLetters)
+{
+    TSchedule s;
+    for (int col = 1; col <= 9; ++col)
+        s.InsertColumnOfType(col, ctText, QString(QChar(u'A' + col - 1)), 3);
+    Append(s, {"", "", "", "", "", "", "", "", "2"});
+    Append(s, {"", "", "", "", "", "", "", "", "1"});
+    // A dotless i upper-cases to I but names no column.
+    EXPECT_FALSE(s.Sort(QString::fromUtf8("\u0131")));
+    EXPECT_EQ(s.SortKeys(), "");
+    EXPECT_EQ(s.GetCellText(9, 1), "2");
+    EXPECT_TRUE(s.Sort(" I "));
+    EXPECT_EQ(s.SortKeys(), "I");
+    EXPECT_EQ(s.GetCellText(9, 1), "1");
 }
 
 TEST(ScheduleModel, BinarySearchAndLastEqual)
@@ -361,6 +425,11 @@ TEST(ScheduleModel, AppendRowsFromMapsByHeading)
     EXPECT_EQ(copy.GetCellText(5, 2), "e2");
     EXPECT_EQ(copy.GetCellValue(3, 1), source.GetCellValue(3, 1));
 
+    TSchedule loaded, loadedCopy; // a file may hold a highlight beyond the four colours
+    ASSERT_TRUE(loaded.LoadFromFile(QStringLiteral(LM_TEST_DATA "/schedule/data/odd_highlight.scd")));
+    loadedCopy.CopyFrom(loaded);
+    EXPECT_EQ(loadedCopy.GetHighlight(1), loaded.GetHighlight(1));
+
     source.AppendRowsFrom(source, 1, 1, 2); // pasting a schedule into itself
     EXPECT_EQ(source.RowCount(), 4);
     EXPECT_EQ(source.GetCellText(1, 3), "one");
@@ -404,6 +473,33 @@ TEST(ScheduleModel, SubtotalsBreakByGroup)
     s.NextSubtotalRow(redlined, found, level);
     EXPECT_TRUE(found);
     EXPECT_EQ(level, 2);
+}
+
+TEST(ScheduleModel, SubtotalGroupLetterWithoutColumnNeverBreaks)
+{
+    TSchedule s;
+    s.InsertColumnOfType(1, ctText, "Region", 5);
+    s.InsertColumnOfType(2, ctNumeric, "Amount", 10);
+    for (const char *region : {"E", "E", "W"})
+        Append(s, {region, "1"});
+    s.SetGroupBy("AZ"); // Z names no column
+    int levels = 0;
+    s.BeginSubtotals(levels);
+    ASSERT_EQ(levels, 2);
+    bool redlined, found;
+    int level;
+    const struct
+    {
+        bool found;
+        int level;
+    } expected[] = {{false, 0}, {true, 1}, {true, 2}};
+    for (const auto &e : expected) {
+        s.NextSubtotalRow(redlined, found, level);
+        EXPECT_EQ(found, e.found);
+        if (found) {
+            EXPECT_EQ(level, e.level);
+        }
+    }
 }
 
 TEST(ScheduleModel, MoveRowsToTop)
@@ -450,4 +546,23 @@ TEST(ScheduleModel, SortOrdersNumbersAndDatesByValue)
         order << s.GetCellText(2, r);
     EXPECT_EQ(order, (QStringList{"03/03/3000", "01/02/2020", "01/01/2020", "02/02/2002", "01/01/1900",
                                   "12/31/1899", "07/04/1776", "01/01/0001", "", ""}));
+}
+
+TEST(ScheduleModel, SubtotalCountsOfCheckBoxesAreNotCut)
+{
+    TSchedule s;
+    s.InsertColumnOfType(1, ctText, "Region", 5);
+    s.InsertColumnOfType(2, ctCheckBox, "Exempt", 1);
+    s.InsertColumnEx(3, ctNumeric, "N", 4, 0, "", false, true, jRight);
+    for (int i = 0; i < 12; ++i)
+        Append(s, {"E", "x", "9999"});
+    s.SetGroupBy("A");
+    int levels = 0;
+    s.BeginSubtotals(levels);
+    bool redlined = false, found = false;
+    int level = 0;
+    while (!found)
+        s.NextSubtotalRow(redlined, found, level);
+    EXPECT_EQ(s.SubtotalText(2, 0), "12");
+    EXPECT_EQ(s.SubtotalText(3, 0), "####"); // 119988 does not fit four characters
 }
