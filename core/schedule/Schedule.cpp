@@ -577,14 +577,14 @@ bool TSchedule::HasNote(int row) const
 
 QString TSchedule::GetNote(int row) const
 {
-    return ValidRow(row) ? FromWin1252(m_rows[row - 1].Note) : QString();
+    return ValidRow(row) ? FromWin1252(m_rows[row - 1].Note()) : QString();
 }
 
 void TSchedule::SetNote(int row, const QString &text)
 {
     if (!ValidRow(row))
         return;
-    m_rows[row - 1].Note = CutNote(text);
+    m_rows[row - 1].SetNote(CutNote(text));
     m_modified = true;
 }
 

@@ -257,7 +257,7 @@ bool TScheduleReader::ReadRows(TSchedule &s, int rowCount)
             const qint64 noteBytes = Take(note, noteLength + 1);
             complete = complete && noteBytes == noteLength + 1;
             const qint64 length = qMin<qint64>(qMin<int>(note[0], noteLength), qMax<qint64>(noteBytes - 1, 0));
-            row.Note = QByteArray(reinterpret_cast<const char *>(note + 1), length);
+            row.SetNote(QByteArray(reinterpret_cast<const char *>(note + 1), length));
         }
         for (const auto &[offset, width] : textCells)
             if (row.Cells[offset] > width)

@@ -87,14 +87,15 @@ bool TScheduleWriter::Write(const QString &fileName, int firstRow, int count) co
     chunk.reserve(qMin(kChunkSize, count * largestEntry));
     for (int i = 0; ok && i < count; ++i) {
         const TRow &row = m_schedule.m_rows[size_t(firstRow - 1 + i)];
-        const qsizetype noteLength = qMin<qsizetype>(row.Note.size(), TSchedule::kMaxNote);
+        const QByteArray note = row.Note();
+        const qsizetype noteLength = qMin<qsizetype>(note.size(), TSchedule::kMaxNote);
         uint8_t state[kRowStateSize] = {row.Highlight, row.Redlined, row.HasNote(), row.Flags};
         PutU16(state + 4, uint16_t(noteLength));
         chunk.append(reinterpret_cast<const char *>(state), kRowStateSize);
         chunk.append(reinterpret_cast<const char *>(row.Cells.get()), recordLength);
         if (row.HasNote()) {
             chunk.append(char(noteLength));
-            chunk.append(row.Note.constData(), noteLength);
+            chunk.append(note.constData(), noteLength);
         }
         if (chunk.size() > kChunkSize - largestEntry) {
             ok = WriteAll(file, chunk);
