@@ -13,14 +13,34 @@ QString PadLeft(const QString &text, int width)
     return text.size() >= width ? text : QString(width - text.size(), u' ') + text;
 }
 
+// An extended value carries 18 significant decimal digits; digits beyond them
+// are written as zeros rather than as the binary value's exact expansion.
+constexpr int kSignificantDigits = 18;
+
 std::string Fixed(long double value, int decimals)
 {
     if (!std::isfinite(value))
         return std::isnan(value) ? "NAN" : (value < 0 ? "-INF" : "INF");
+    decimals = qBound(0, decimals, kSignificantDigits);
     char buffer[6000];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed,
-                                      qBound(0, decimals, 18));
-    std::string text(buffer, result.ptr);
+    std::string text;
+    if (std::fabs(value) >= 1e18L) {
+        // "d.ddd…e+NN": the significant digits, then zeros up to the decimal point.
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific,
+                                          kSignificantDigits - 1);
+        const std::string scientific(buffer, result.ptr);
+        const size_t e = scientific.find('e');
+        const int exponent = std::stoi(scientific.substr(e + 1));
+        std::string digits = scientific.substr(0, e);
+        digits.erase(digits.find('.'), 1);
+        const size_t sign = value < 0 ? 1 : 0;
+        text = digits + std::string(size_t(exponent) + 1 + sign - digits.size(), '0');
+        if (decimals > 0)
+            text += '.' + std::string(size_t(decimals), '0');
+        return text;
+    }
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    text.assign(buffer, result.ptr);
     // A value that rounds to zero prints without its sign, as the fixed formats do.
     if (text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos)
         text.erase(0, 1);
