@@ -104,15 +104,6 @@ bool TSchedule::Sort(const QString &keys)
     const QString trimmed = keys.trimmed();
     if (trimmed.isEmpty())
         return false;
-    for (QChar key : trimmed) {
-        // Only the ASCII letters name columns ("ı".toUpper() would give "I").
-        const char16_t c = key.unicode();
-        const char16_t upper = c >= u'a' && c <= u'z' ? char16_t(c - 32) : c;
-        if (upper < u'A' || upper > u'Z' || !ValidCol(upper - u'A' + 1))
-            return false;
-    }
-    m_props.SortKeys = trimmed.left(kMaxKeys);
-
     // Every row's keys are written once into one fixed-length byte string whose
     // byte order is the sort order (texts trimmed, folded and zero-padded; a
     // descending key inverted), so that the sort itself only compares bytes.
@@ -125,14 +116,21 @@ bool TSchedule::Sort(const QString &keys)
     std::vector<KeyPart> parts;
     size_t stride = 0;
     for (QChar key : trimmed) {
-        const int phys = Phys(key.toUpper().unicode() - u'A' + 1);
-        const TColumnDef &def = m_columns[size_t(phys)];
+        // Only the ASCII letters name columns ("ı".toUpper() would give "I").
+        const char16_t c = key.unicode();
+        const bool descending = c >= u'a' && c <= u'z';
+        const int col = (descending ? c - u'a' : c - u'A') + 1;
+        if (c < u'A' || (c > u'Z' && !descending) || !ValidCol(col))
+            return false;
+        const TColumnDef &def = Def(col);
         const int size = def.DataType == ctText       ? def.StorageSize - 1
                          : def.DataType == ctCheckBox ? 1
                                                       : kNumberKeySize;
-        parts.push_back({phys, size, key.isLower()});
+        parts.push_back({Phys(col), size, descending});
         stride += size_t(size);
     }
+    m_props.SortKeys = trimmed.left(kMaxKeys);
+
     const size_t count = m_rows.size();
     std::vector<uint8_t> sortKeys(std::max<size_t>(count * stride, 1), 0);
     for (size_t r = 0; r < count; ++r) {
