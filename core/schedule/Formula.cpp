@@ -2,6 +2,7 @@
 
 #include "common/Money.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace lm {
@@ -74,6 +75,22 @@ long double Apply(QChar op, long double left, long double right)
     }
 }
 
+// The most values the evaluator holds at once for a postfix text; an operator
+// with missing operands leaves one value, as the evaluator reads them as 0.
+int StackDepth(const QString &compiled)
+{
+    int depth = 0;
+    int deepest = 0;
+    for (const QChar c : compiled) {
+        if (c == u',' || IsLetter(c))
+            ++depth;
+        else if (QStringLiteral("*/+-<>?").contains(c))
+            depth = std::max(depth - 2, 0) + 1;
+        deepest = std::max(deepest, depth);
+    }
+    return deepest;
+}
+
 } // namespace
 
 QString CompileFormula(const QString &text)
@@ -129,13 +146,15 @@ QString CompileFormula(const QString &text)
     endNumber();
     for (qsizetype i = stack.size() - 1; i >= 0; --i)
         output += stack.at(i);
-    return output;
+    // The evaluator's stack holds 25 values; a deeper expression is refused.
+    return StackDepth(output) > kMaxStack ? QStringLiteral("#") : output;
 }
 
 long double EvaluateCompiledFormula(const QString &compiled, const std::function<long double(int)> &columnValue)
 {
     // A missing operand reads as 0, so "A+" gives A and an empty text gives 0.
-    // An expression that would stack more than 25 values is refused and gives 0.
+    // Compiling refuses deeper expressions; a hand-made text that goes deeper
+    // still stops at the limit and gives 0.
     std::vector<long double> stack;
     stack.reserve(kMaxStack);
     auto pop = [&stack]() {

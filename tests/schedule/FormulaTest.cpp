@@ -115,6 +115,16 @@ TEST(FormulaEvaluate, StackHoldsAtMost25Values)
     const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
     EXPECT_EQ(EvaluateCompiledFormula(letters.left(25) + QString(24, u'+') + u'#', columnNumber), 325);
     EXPECT_EQ(EvaluateCompiledFormula(letters + QString(25, u'+') + u'#', columnNumber), 0);
+
+    // Each "X+(" nests one level: 25 pending operands still compile, 26 do not.
+    const auto nested = [&letters](int operands) {
+        QString text;
+        for (int i = 0; i < operands - 1; ++i)
+            text += letters.at(i) + QStringLiteral("+(");
+        return text + letters.at(operands - 1) + QString(operands - 1, u')');
+    };
+    EXPECT_EQ(EvaluateCompiledFormula(CompileFormula(nested(25)), columnNumber), 325);
+    EXPECT_EQ(CompileFormula(nested(26)), "#");
 }
 
 TEST(FormulaRemap, LettersFollowTheMap)
@@ -243,6 +253,23 @@ TEST(FormulaSchedule, CircularReferences)
         EXPECT_EQ(msgs.warnings, c.circular ? QStringList{"Circular column reference."} : QStringList())
             << c.a << " / " << c.b;
     }
+}
+
+TEST(FormulaSchedule, DoublingChainsAreDecidedAtOnce)
+{
+    // Column k refers twice to column k+1: the letters double at every level,
+    // which a check that expands the text itself would never finish.
+    test::RecordingMessages msgs;
+    TSchedule s;
+    FillNumeric(s, 25, {});
+    for (int col = 1; col < 25; ++col) {
+        const QChar next(u'A' + col);
+        s.SetColumnFormula(col, QString(next) + u'+' + next);
+    }
+    EXPECT_FALSE(s.CheckCircularReference(s.GetColumnFormula(1)));
+    s.SetColumnFormula(25, "A");
+    EXPECT_TRUE(s.CheckCircularReference(s.GetColumnFormula(1)));
+    EXPECT_EQ(msgs.warnings, QStringList{"Circular column reference."});
 }
 
 TEST(FormulaSchedule, DeletingAColumnRewritesFormulas)
