@@ -304,6 +304,22 @@ int Sort(const QStringList &args)
     return Save(schedule, path);
 }
 
+int Recalc(const QStringList &args)
+{
+    if (args.size() != 1)
+        return UsageError(QStringLiteral("recalc FILE"));
+    TSchedule schedule;
+    QString path;
+    if (!Load(schedule, args[0], path))
+        return kExitFailed;
+    if (schedule.Properties().ReadOnly) {
+        ShowError(QStringLiteral("%1 is read-only.").arg(BareFileName(path)));
+        return kExitFailed;
+    }
+    schedule.RecalcAll();
+    return Save(schedule, path);
+}
+
 } // namespace
 
 int RunScheduleCommand(const QStringList &args)
@@ -320,7 +336,9 @@ int RunScheduleCommand(const QStringList &args)
         return Totals(rest);
     if (command == u"sort")
         return Sort(rest);
-    return UsageError(QStringLiteral("info|show|set|totals|sort ..."));
+    if (command == u"recalc")
+        return Recalc(rest);
+    return UsageError(QStringLiteral("info|show|set|totals|sort|recalc ..."));
 }
 
 QString ScheduleUsage()
@@ -331,7 +349,8 @@ QString ScheduleUsage()
         "  schedule set FILE CELL=TEXT...  enters each TEXT into its cell (B3; row 0 is the heading,\n"
         "                                  one row past the last appends a row) and saves\n"
         "  schedule totals FILE            totals of the numeric and check-box columns\n"
-        "  schedule sort FILE KEYS         sorts by column letters (lower case descending) and saves\n");
+        "  schedule sort FILE KEYS         sorts by column letters (lower case descending) and saves\n"
+        "  schedule recalc FILE            recomputes every formula column and the totals, and saves\n");
 }
 
 } // namespace lm

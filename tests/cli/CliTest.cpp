@@ -1,3 +1,6 @@
+#include "schedule/Schedule.h"
+#include "support/CliRun.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -5,17 +8,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 
 namespace {
 
-struct TRun
-{
-    int ExitCode = -1;
-    QString Out;
-    QString Err;
-};
+using lm::test::TRun;
 
 // Runs levymarch-cli on a fresh copy of the sample sales journal, written byte by
 // byte by samples/make_sample_schedule.py.
@@ -36,18 +33,7 @@ protected:
         QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner);
     }
 
-    TRun Run(const QStringList &args) const
-    {
-        QProcess process;
-        process.start(QStringLiteral(LM_CLI_PATH), args);
-        TRun run;
-        if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-            return run;
-        run.ExitCode = process.exitCode();
-        run.Out = QString::fromUtf8(process.readAllStandardOutput());
-        run.Err = QString::fromUtf8(process.readAllStandardError());
-        return run;
-    }
+    TRun Run(const QStringList &args) const { return lm::test::RunCli(args); }
 
     TRun Schedule(const QStringList &args) const
     {
@@ -223,6 +209,36 @@ TEST_F(CliTest, SortOrdersRowsAndSaves)
     EXPECT_EQ(FileBytes(), before);
 }
 
+TEST_F(CliTest, RecalcComputesFormulaColumnsAndSaves)
+{
+    const QString path = m_folder.filePath(QStringLiteral("Formulas.SCD"));
+    {
+        lm::TSchedule s;
+        s.InsertColumnOfType(1, lm::ctNumeric, QStringLiteral("Amount"), 10);
+        s.InsertColumnOfType(2, lm::ctNumeric, QStringLiteral("Tax"), 10);
+        s.InsertColumnOfType(3, lm::ctNumeric, QStringLiteral("Running"), 10);
+        for (const char *amount : {"100", "250.50", "49.50"}) {
+            int row = 0;
+            s.AppendRow(row);
+            s.SetCellText(1, row, QString::fromLatin1(amount));
+        }
+        // Formulas set after the amounts, so the saved cells are stale.
+        s.SetColumnFormula(2, QStringLiteral("A*0.06"));
+        s.SetColumnFormula(3, QStringLiteral("A$"));
+        ASSERT_TRUE(s.SaveToFile(path));
+    }
+    const TRun run = Schedule({QStringLiteral("recalc"), path});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    EXPECT_FALSE(QFile::exists(path + QStringLiteral(".LM$")));
+    lm::TSchedule s;
+    ASSERT_TRUE(s.LoadFromFile(path));
+    EXPECT_EQ(s.GetCellText(2, 2), u"15.03");
+    EXPECT_EQ(s.GetCellText(3, 3), u"400.00");
+    EXPECT_EQ(s.GetCellText(2, 3), u"2.97");
+
+    EXPECT_EQ(Schedule({QStringLiteral("recalc"), m_folder.filePath(QStringLiteral("None.SCD"))}).ExitCode, 1);
+}
+
 // The hand-made files of the schedule reader's tests: older formats, damaged and hostile ones.
 TEST_F(CliTest, OlderFormatsAreConvertedAndNoFileCrashesACommand)
 {
@@ -281,6 +297,7 @@ TEST_F(CliTest, ExitStatusTellsUsageFromFailure)
         {{QStringLiteral("schedule"), QStringLiteral("set"), m_path, QStringLiteral("B3")}, 2, "Usage:"},
         {{QStringLiteral("schedule"), QStringLiteral("set"), m_path, QStringLiteral("3B=x")}, 2, "Usage:"},
         {{QStringLiteral("schedule"), QStringLiteral("sort"), m_path}, 2, "Usage:"},
+        {{QStringLiteral("schedule"), QStringLiteral("recalc")}, 2, "Usage:"},
         {{QStringLiteral("schedule"), QStringLiteral("info"), missing}, 1, "File not found - Missing.SCD"},
         {{QStringLiteral("schedule"), QStringLiteral("totals"), text.fileName()}, 1, "Unrecognized file type."},
     };
