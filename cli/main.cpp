@@ -1,4 +1,5 @@
 #include "ScheduleCommands.h"
+#include "TablesCommands.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,6 +15,7 @@ QByteArray Usage()
                                         "\n"
                                         "Commands:\n")
         + lm::ScheduleUsage()
+        + lm::TablesUsage()
         + QStringLiteral("\n"
                          "Options:\n"
                          "  --home DIR   program folder (sets LEVYMARCH_HOME)\n"
@@ -58,5 +60,7 @@ int main(int argc, char *argv[])
     const QString command = args.takeFirst();
     if (command == u"schedule")
         return lm::RunScheduleCommand(args);
+    if (command == u"tables")
+        return lm::RunTablesCommand(args);
     return UsageError();
 }

@@ -34,6 +34,11 @@ void TSchedule::Clear()
     m_sorted = false;
 }
 
+void TSchedule::Reset()
+{
+    *this = TSchedule();
+}
+
 // ---- header
 
 void TSchedule::SetProperties(const TScheduleProperties &props)

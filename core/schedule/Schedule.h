@@ -60,7 +60,8 @@ public:
     TSchedule &operator=(const TSchedule &) = delete;
 
     // ---- construction and files
-    void Clear();
+    void Clear(); // removes the rows; the columns and header stay
+    void Reset(); // back to a new schedule: no columns, no rows, no file name
     bool LoadFromFile(const QString &fileName);
     bool LoadHeader(const QString &fileName);
     // Reads a schedule from an open device; `name` is used in messages. The

@@ -272,6 +272,49 @@ TEST_F(CliTest, OlderFormatsAreConvertedAndNoFileCrashesACommand)
     }
 }
 
+TEST(TablesCli, InfoShowsEveryTableOfTheDefaultFolder)
+{
+    const TRun run = lm::test::RunCli({QStringLiteral("tables"), QStringLiteral("info"), QStringLiteral(LM_DEFAULT_FOLDER)});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    EXPECT_TRUE(run.Err.isEmpty()) << run.Err.toStdString();
+    const QJsonObject info = QJsonDocument::fromJson(run.Out.toUtf8()).object();
+    const QJsonObject rates = info[u"Tax Rates.tab"].toObject();
+    EXPECT_EQ(rates[u"TaxCodeColumn"].toInt(), 1);
+    EXPECT_EQ(rates[u"EffectiveDateColumn"].toInt(), 2);
+    EXPECT_EQ(rates[u"TaxTypeColumn"].toInt(), 0);
+    EXPECT_EQ(rates[u"CategoryLetters"].toString(), u".......GMV");
+    EXPECT_GT(rates[u"RowCount"].toInt(), 13);
+    for (const char *name : {"Addl. Tax Rates.tab", "Tax Code Lookup.tab", "Audit Types.tab", "Interest Rates.tab",
+                             "Summary Groups.tab", "Holidays.tab", "Business Types.tab", "Audit Status.tab",
+                             "Ownership Types.tab", "Declaration Penalty.tab", "LODG.Tab"})
+        EXPECT_GT(info[QString::fromLatin1(name)].toObject()[u"RowCount"].toInt(), 0) << name;
+}
+
+TEST(TablesCli, FaultsAreReportedWithTheirLine)
+{
+    QTemporaryDir folder;
+    QFile source(folder.filePath(QStringLiteral("Bad.tab.txt")));
+    ASSERT_TRUE(source.open(QIODevice::WriteOnly));
+    source.write("column: Code; Text; width=3\nrows:\nSTATE\n");
+    source.close();
+    const QString table = folder.filePath(QStringLiteral("Bad.tab"));
+    const TRun compile = lm::test::RunCli({QStringLiteral("tables"), QStringLiteral("compile"), source.fileName(), table});
+    EXPECT_EQ(compile.ExitCode, 1);
+    EXPECT_TRUE(compile.Err.contains(u"Bad.tab.txt: line 3: \"STATE\" is wider than column A (3)")) << compile.Err.toStdString();
+    EXPECT_FALSE(QFile::exists(table));
+
+    // An empty folder: the global tables report their absence, the others are left out.
+    const TRun info = lm::test::RunCli({QStringLiteral("tables"), QStringLiteral("info"), folder.path()});
+    EXPECT_EQ(info.ExitCode, 0);
+    EXPECT_TRUE(info.Err.contains(u"File not found - Tax Rates.tab"));
+    const QJsonObject json = QJsonDocument::fromJson(info.Out.toUtf8()).object();
+    EXPECT_EQ(json[u"Tax Rates.tab"].toObject()[u"RowCount"].toInt(-1), 0);
+    EXPECT_FALSE(json.contains(u"Holidays.tab"));
+
+    EXPECT_EQ(lm::test::RunCli({QStringLiteral("tables"), QStringLiteral("info"), folder.filePath("none")}).ExitCode, 1);
+    EXPECT_EQ(lm::test::RunCli({QStringLiteral("tables"), QStringLiteral("compile"), table}).ExitCode, 2);
+}
+
 TEST_F(CliTest, ExitStatusTellsUsageFromFailure)
 {
     QFile text(m_folder.filePath(QStringLiteral("notes.txt")));
