@@ -242,6 +242,22 @@ void BM_Sort(benchmark::State &state)
     }
 }
 
+// Three formula columns and one running total, the shape of a typical audit
+// schedule; compare with BM_LoadFromFile of the same run.
+void BM_RecalcAll(benchmark::State &state)
+{
+    lm::TSchedule schedule;
+    schedule.LoadFromFile(g_schedulePath);
+    schedule.SetColumnFormula(7, QStringLiteral("F*0.0625"));
+    schedule.SetColumnFormula(12, QStringLiteral("(F+K)*0.02"));
+    schedule.SetColumnFormula(20, QStringLiteral("F+G+K-L"));
+    schedule.SetColumnFormula(16, QStringLiteral("F$"));
+    for (auto _ : state) {
+        schedule.RecalcAll();
+        benchmark::DoNotOptimize(schedule.ColumnTotal(20));
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_LoadedMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -252,6 +268,7 @@ BENCHMARK(BM_LoadFromFile)->Unit(benchmark::kMillisecond)->Iterations(kIteration
 BENCHMARK(BM_SaveToFile)->Unit(benchmark::kMillisecond)->Iterations(kIterations);
 BENCHMARK(BM_RecalcTotals)->Unit(benchmark::kMillisecond)->Iterations(kIterations);
 BENCHMARK(BM_Sort)->Unit(benchmark::kMillisecond)->Iterations(kIterations);
+BENCHMARK(BM_RecalcAll)->Unit(benchmark::kMillisecond)->Iterations(kIterations);
 
 int main(int argc, char **argv)
 {

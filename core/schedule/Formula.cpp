@@ -150,47 +150,73 @@ QString CompileFormula(const QString &text)
     return StackDepth(output) > kMaxStack ? QStringLiteral("#") : output;
 }
 
-long double EvaluateCompiledFormula(const QString &compiled, const std::function<long double(int)> &columnValue)
+// A missing operand reads as 0, so "A+" gives A and an empty text gives 0.
+// Compiling refuses expressions deeper than the stack; a hand-made text that
+// goes deeper gives 0. The depth does not depend on the row, so it is known here.
+TFormulaProgram::TFormulaProgram(const QString &compiled)
 {
-    // A missing operand reads as 0, so "A+" gives A and an empty text gives 0.
-    // Compiling refuses deeper expressions; a hand-made text that goes deeper
-    // still stops at the limit and gives 0.
-    std::vector<long double> stack;
-    stack.reserve(kMaxStack);
-    auto pop = [&stack]() {
-        if (stack.empty())
-            return 0.0L;
-        const long double value = stack.back();
-        stack.pop_back();
-        return value;
-    };
-
     QString number;
+    int depth = 0;
     for (const QChar c : compiled) {
-        long double value = 0;
+        TStep step{char(c.unicode())};
         if (IsNumberChar(c)) {
             number += c;
             continue;
         }
         if (c == u',') {
             // An unreadable number such as "1.2.3" pushes nothing and stays in the buffer.
-            if (!ReadDecimal(number, value))
+            if (!ReadDecimal(number, step.Number))
                 continue;
             number.clear();
+            step.Kind = 'n';
+            ++depth;
         } else if (IsLetter(c)) {
-            value = columnValue(c.unicode() - u'A' + 1);
+            step.Kind = 'c';
+            step.Column = c.unicode() - u'A' + 1;
+            if (std::find(m_columns.begin(), m_columns.end(), step.Column) == m_columns.end())
+                m_columns.push_back(step.Column);
+            ++depth;
         } else if (QStringLiteral("*/+-<>?").contains(c)) {
-            const long double right = pop();
-            const long double left = pop();
-            value = Apply(c, left, right);
+            depth = std::max(depth - 2, 0) + 1;
         } else {
             continue;
         }
-        if (int(stack.size()) == kMaxStack)
-            return 0;
-        stack.push_back(value);
+        if (depth > kMaxStack) {
+            m_overflows = true;
+            return;
+        }
+        m_steps.push_back(step);
+    }
+}
+
+long double TFormulaProgram::Evaluate(const TColumnValues &values) const
+{
+    if (m_overflows)
+        return 0;
+    long double stack[kMaxStack];
+    int size = 0;
+    const auto pop = [&stack, &size]() { return size > 0 ? stack[--size] : 0.0L; };
+    for (const TStep &step : m_steps) {
+        if (step.Kind == 'n') {
+            stack[size++] = step.Number;
+        } else if (step.Kind == 'c') {
+            stack[size++] = values[size_t(step.Column)];
+        } else {
+            const long double right = pop();
+            const long double left = pop();
+            stack[size++] = Apply(QChar(step.Kind), left, right);
+        }
     }
     return pop();
+}
+
+long double EvaluateCompiledFormula(const QString &compiled, const std::function<long double(int)> &columnValue)
+{
+    const TFormulaProgram program(compiled);
+    TFormulaProgram::TColumnValues values{};
+    for (const int col : program.Columns())
+        values[size_t(col)] = columnValue(col);
+    return program.Evaluate(values);
 }
 
 QString RemapFormulaLetters(const QString &formula, const QString &letterMap)

@@ -226,9 +226,30 @@ private:
     uint8_t *Cell(int col, int row) { return m_rows[row - 1].Cells.get() + m_offsets[Phys(col)]; }
     const uint8_t *Cell(int col, int row) const { return m_rows[row - 1].Cells.get() + m_offsets[Phys(col)]; }
     void RecomputeOffsets();
+    // Asks the processor to fetch the record of the row `ahead` rows further on:
+    // the records lie apart in memory, and a pass over every row would
+    // otherwise wait for each one in turn.
+    void PrefetchAhead(size_t index) const
+    {
+        constexpr size_t ahead = 16;
+        if (index + ahead >= m_rows.size())
+            return;
+        const uint8_t *record = m_rows[index + ahead].Cells.get();
+        for (size_t line = 0; line < m_recordLength; line += 64)
+            __builtin_prefetch(record + line);
+    }
     TRow NewRow() const;
     void InitCell(int col, int row);
     void StoreNumber(int col, int row, long double value);
+    // The value of a cell's bytes as GetCellValue gives it.
+    static long double CellBytesValue(const uint8_t *cell, uint8_t dataType);
+    // A value as a Numeric column with RoundValue keeps it.
+    static long double RoundedForColumn(const TColumnDef &def, long double value);
+    // Stores a computed value into a Date or Numeric cell without keeping the
+    // column total, and gives what the cell now counts for in that total.
+    long double WriteComputed(int col, int row, long double value);
+    struct TComputedColumn;
+    void EvaluateColumns(const std::vector<TComputedColumn> &columns);
     void AddRowToTotals(int row, int sign);
     void RemapFormulas(const QString &letterMap);
     void CopyCell(const TSchedule &source, int sourceCol, int sourceRow, int col, int row);

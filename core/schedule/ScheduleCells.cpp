@@ -190,12 +190,9 @@ QString TSchedule::GetCellDisplayText(int col, int row) const
     }
 }
 
-long double TSchedule::GetCellValue(int col, int row) const
+long double TSchedule::CellBytesValue(const uint8_t *cell, uint8_t dataType)
 {
-    if (!ValidCol(col) || !ValidRow(row))
-        return 0;
-    const uint8_t *cell = Cell(col, row);
-    switch (Def(col).DataType) {
+    switch (dataType) {
     case ctDate:
         return ReadDouble(cell) - kFileDateOffset;
     case ctNumeric: {
@@ -207,6 +204,13 @@ long double TSchedule::GetCellValue(int col, int row) const
     default:
         return 0;
     }
+}
+
+long double TSchedule::GetCellValue(int col, int row) const
+{
+    if (!ValidCol(col) || !ValidRow(row))
+        return 0;
+    return CellBytesValue(Cell(col, row), Def(col).DataType);
 }
 
 long double TSchedule::GetRawNumber(int col, int row) const
@@ -232,10 +236,29 @@ void TSchedule::SetCellValue(int col, int row, long double value)
     if (def.DataType == ctDate) {
         SetDate(col, row, double(value));
     } else if (def.DataType == ctNumeric) {
-        if (def.RoundValue && IsUsableNumber(value))
-            ReadDecimal(FormatFixed(value, def.Width, def.Decimals).trimmed(), value);
-        StoreNumber(col, row, value);
+        StoreNumber(col, row, RoundedForColumn(def, value));
     }
+}
+
+long double TSchedule::RoundedForColumn(const TColumnDef &def, long double value)
+{
+    if (def.RoundValue && IsUsableNumber(value))
+        ReadDecimal(FormatFixed(value, def.Width, def.Decimals).trimmed(), value);
+    return value;
+}
+
+long double TSchedule::WriteComputed(int col, int row, long double value)
+{
+    const TColumnDef &def = Def(col);
+    if (def.DataType == ctNumeric) {
+        const long double stored = RoundedForColumn(def, value);
+        WriteExtended(Cell(col, row), stored);
+        return IsUsableNumber(stored) ? stored : 0;
+    }
+    if (def.DataType == ctDate)
+        // A division by zero gives the blank number, which becomes the blank date.
+        WriteDouble(Cell(col, row), IsBlankNumber(value) ? 0.0 : double(value) + kFileDateOffset);
+    return 0;
 }
 
 double TSchedule::GetDate(int col, int row) const
@@ -334,7 +357,9 @@ long double TSchedule::ComputeColumnSum(int col) const
     const bool numeric = Def(col).DataType == ctNumeric;
     const uint16_t offset = m_offsets[size_t(Phys(col))];
     long double sum = 0;
-    for (const TRow &row : m_rows) {
+    for (size_t index = 0; index < m_rows.size(); ++index) {
+        PrefetchAhead(index);
+        const TRow &row = m_rows[index];
         if (row.Redlined)
             continue;
         const uint8_t *cell = row.Cells.get() + offset;
@@ -355,7 +380,9 @@ void TSchedule::RecalcTotals()
     for (int p = 0; p < m_colCount; ++p)
         if (m_columns[size_t(p)].DataType == ctNumeric || m_columns[size_t(p)].DataType == ctCheckBox)
             summed.emplace_back(p, m_columns[size_t(p)].DataType == ctNumeric);
-    for (const TRow &row : m_rows) {
+    for (size_t index = 0; index < m_rows.size(); ++index) {
+        PrefetchAhead(index);
+        const TRow &row = m_rows[index];
         if (row.Redlined)
             continue;
         for (const auto &[phys, numeric] : summed) {

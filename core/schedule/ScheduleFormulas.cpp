@@ -31,16 +31,6 @@ bool IsEvaluable(const QString &compiled)
     return !compiled.isEmpty() && compiled != QLatin1String("#");
 }
 
-// A computed value goes into a Date column as a date; the blank numeric value
-// (a division by zero) becomes the blank date.
-void StoreComputed(TSchedule &schedule, int col, int row, TColumnType type, long double value)
-{
-    if (type == ctNumeric)
-        schedule.SetCellValue(col, row, value);
-    else
-        schedule.SetDate(col, row, IsBlankNumber(value) ? -kFileDateOffset : double(value));
-}
-
 // Display position of a column letter, 0 for any other character.
 int LetterColumn(QChar c)
 {
@@ -81,11 +71,40 @@ QString TotalAsOperand(long double total)
 
 } // namespace
 
+// A formula column ready to be evaluated row by row.
+struct TSchedule::TComputedColumn
+{
+    int Col;
+    TFormulaProgram Program;
+};
+
+// Columns are computed one after the other in display order. A plain formula
+// reads only its own row, so a run of plain columns is computed in one pass
+// down the rows with the same results; a column with totals ("!") starts a new
+// run, because its totals must include the columns before it, and a running
+// total ("$") takes a pass of its own.
 void TSchedule::RecalcAll()
 {
-    for (int col = 1; col <= ColCount(); ++col)
-        if (IsComputedType(ColumnType(col)))
+    std::vector<TComputedColumn> run;
+    for (int col = 1; col <= ColCount(); ++col) {
+        if (!IsComputedType(ColumnType(col)))
+            continue;
+        const QString formula = GetColumnFormula(col).toUpper();
+        if (IsCommand(formula))
+            continue;
+        if (formula.contains(u'$') || formula.contains(u'!')) {
+            EvaluateColumns(run);
+            run.clear();
+        }
+        if (formula.contains(u'$')) {
             RecalcColumn(col);
+            continue;
+        }
+        const QString compiled = CompileFormula(ExpandColumnTotals(formula));
+        if (IsEvaluable(compiled))
+            run.push_back({col, TFormulaProgram(compiled)});
+    }
+    EvaluateColumns(run);
     RecalcTotals();
 }
 
@@ -99,22 +118,62 @@ void TSchedule::RecalcColumn(int col)
         return;
 
     const int dollar = formula.indexOf(u'$');
-    if (dollar >= 0) {
-        const int source = dollar > 0 ? LetterColumn(formula.at(dollar - 1)) : 0;
-        long double runningTotal = 0;
-        for (int row = 1; row <= RowCount(); ++row) {
-            if (source > 0 && !IsRedlined(row))
-                runningTotal += GetCellValue(source, row);
-            StoreComputed(*this, col, row, type, runningTotal);
-        }
+    if (dollar < 0) {
+        const QString compiled = CompileFormula(ExpandColumnTotals(formula));
+        if (IsEvaluable(compiled))
+            EvaluateColumns({{col, TFormulaProgram(compiled)}});
         return;
     }
+    const int source = dollar > 0 ? LetterColumn(formula.at(dollar - 1)) : 0;
+    long double runningTotal = 0;
+    long double total = 0;
+    for (int row = 1; row <= RowCount(); ++row) {
+        PrefetchAhead(size_t(row - 1));
+        const bool redlined = IsRedlined(row);
+        if (source > 0 && !redlined)
+            runningTotal += GetCellValue(source, row);
+        const long double counted = WriteComputed(col, row, runningTotal);
+        if (!redlined)
+            total += counted;
+    }
+    if (type == ctNumeric)
+        m_totals[size_t(Phys(col))] = total;
+}
 
-    const QString compiled = CompileFormula(ExpandColumnTotals(formula));
-    if (!IsEvaluable(compiled))
+// One pass down the rows computes every column of the run in order, reading the
+// operands straight from the row's record, and sums each column afresh.
+void TSchedule::EvaluateColumns(const std::vector<TComputedColumn> &columns)
+{
+    if (columns.empty())
         return;
-    for (int row = 1; row <= RowCount(); ++row)
-        StoreComputed(*this, col, row, type, EvaluateFormula(compiled, row));
+    struct TOperand
+    {
+        int Col;
+        uint16_t Offset;
+        uint8_t DataType;
+    };
+    std::vector<std::vector<TOperand>> operands(columns.size());
+    for (size_t i = 0; i < columns.size(); ++i)
+        for (const int c : columns[i].Program.Columns())
+            if (ValidCol(c))
+                operands[i].push_back({c, m_offsets[size_t(Phys(c))], Def(c).DataType});
+
+    std::vector<long double> totals(columns.size(), 0);
+    TFormulaProgram::TColumnValues values{}; // columns beyond the last read as 0
+    for (int row = 1; row <= RowCount(); ++row) {
+        PrefetchAhead(size_t(row - 1));
+        const TRow &record = m_rows[size_t(row - 1)];
+        for (size_t i = 0; i < columns.size(); ++i) {
+            for (const TOperand &operand : operands[i])
+                values[size_t(operand.Col)] = CellBytesValue(record.Cells.get() + operand.Offset, operand.DataType);
+            const long double counted = WriteComputed(columns[i].Col, row, columns[i].Program.Evaluate(values));
+            if (!record.Redlined)
+                totals[i] += counted;
+        }
+    }
+    for (size_t i = 0; i < columns.size(); ++i)
+        if (ColumnType(columns[i].Col) == ctNumeric)
+            m_totals[size_t(Phys(columns[i].Col))] = totals[i];
 }
 
 bool TSchedule::RecalcRow(int row)
@@ -136,7 +195,11 @@ bool TSchedule::RecalcRow(int row)
         const QString compiled = CompileFormula(formula);
         if (!IsEvaluable(compiled))
             continue;
-        StoreComputed(*this, col, row, type, EvaluateFormula(compiled, row));
+        const long double value = EvaluateFormula(compiled, row);
+        if (type == ctNumeric)
+            SetCellValue(col, row, value); // keeps the column total
+        else
+            WriteComputed(col, row, value);
     }
     return false;
 }

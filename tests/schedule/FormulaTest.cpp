@@ -214,6 +214,29 @@ TEST(FormulaSchedule, UnevaluableFormulasKeepTheCells)
     EXPECT_EQ(s.GetCellText(4, 1), "kept");
 }
 
+TEST(FormulaSchedule, RecalcAllIsOnePassInDisplayOrder)
+{
+    TSchedule s;
+    FillNumeric(s, 7, {{1, 0, 0, 100}, {2, 0, 0, 100}, {3, 0, 0, 100}});
+    s.SetColumnFormula(2, "A*2");
+    s.SetColumnFormula(3, "B+D"); // D is further right: its values from before the pass
+    s.SetColumnFormula(4, "A+1");
+    s.SetColumnFormula(5, "C!");  // the total of C as just computed
+    s.SetColumnFormula(6, "E$");
+    s.SetColumnFormula(7, "F+C");
+    s.RecalcAll();
+    const long double expected[3][7] = {
+        {1, 2, 102, 2, 312, 312, 414},
+        {2, 4, 104, 3, 312, 624, 728},
+        {3, 6, 106, 4, 312, 936, 1042},
+    };
+    for (int row = 1; row <= 3; ++row)
+        for (int col = 1; col <= 7; ++col)
+            EXPECT_EQ(s.GetCellValue(col, row), expected[row - 1][col - 1]) << "column " << col << " row " << row;
+    EXPECT_EQ(s.ColumnTotal(7), 414 + 728 + 1042);
+    EXPECT_EQ(s.ColumnTotal(4), 9);
+}
+
 TEST(FormulaSchedule, RecalcRowComputesOneRowUnlessTotalsAreNeeded)
 {
     TSchedule s;
