@@ -48,6 +48,18 @@ bool Load(TSchedule &schedule, const QString &fileArg, QString &path)
     return schedule.LoadFromFile(path);
 }
 
+// Loads a schedule that a command is about to change: a read-only one is refused.
+bool LoadForChange(TSchedule &schedule, const QString &fileArg, QString &path)
+{
+    if (!Load(schedule, fileArg, path))
+        return false;
+    if (schedule.Properties().ReadOnly) {
+        ShowError(QStringLiteral("%1 is read-only.").arg(BareFileName(path)));
+        return false;
+    }
+    return true;
+}
+
 // Writes the ".LM$" file beside the schedule and only then puts it in place, so
 // a failed save leaves the previous version untouched.
 int Save(TSchedule &schedule, const QString &path)
@@ -252,13 +264,9 @@ int Set(const QStringList &args)
 
     TSchedule schedule;
     QString path;
-    if (!Load(schedule, args[0], path))
+    if (!LoadForChange(schedule, args[0], path))
         return kExitFailed;
     const QString fileName = BareFileName(path);
-    if (schedule.Properties().ReadOnly) {
-        ShowError(QStringLiteral("%1 is read-only.").arg(fileName));
-        return kExitFailed;
-    }
     for (const TCellEntry &entry : entries)
         if (!EnterCell(schedule, entry, fileName))
             return kExitFailed;
@@ -291,12 +299,8 @@ int Sort(const QStringList &args)
         return UsageError(QStringLiteral("sort FILE KEYS"));
     TSchedule schedule;
     QString path;
-    if (!Load(schedule, args[0], path))
+    if (!LoadForChange(schedule, args[0], path))
         return kExitFailed;
-    if (schedule.Properties().ReadOnly) {
-        ShowError(QStringLiteral("%1 is read-only.").arg(BareFileName(path)));
-        return kExitFailed;
-    }
     if (!schedule.Sort(args[1])) {
         ShowError(QStringLiteral("Invalid sort keys: %1").arg(args[1]));
         return kExitFailed;
@@ -310,12 +314,8 @@ int Recalc(const QStringList &args)
         return UsageError(QStringLiteral("recalc FILE"));
     TSchedule schedule;
     QString path;
-    if (!Load(schedule, args[0], path))
+    if (!LoadForChange(schedule, args[0], path))
         return kExitFailed;
-    if (schedule.Properties().ReadOnly) {
-        ShowError(QStringLiteral("%1 is read-only.").arg(BareFileName(path)));
-        return kExitFailed;
-    }
     schedule.RecalcAll();
     return Save(schedule, path);
 }
