@@ -4,7 +4,8 @@ set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools
           libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
-          fonts-dejavu-core python3)
+          fonts-dejavu-core python3
+          libgsf-1-dev libfreexl-dev)
 
 missing=()
 for p in "${packages[@]}"; do
