@@ -48,6 +48,8 @@ bool TXlsSheet::SetDate(int row, int col, double date, int style)
 
 bool TXlsSheet::SetText(int row, int col, const QString &text, int style)
 {
+    if (text.isEmpty())
+        return SetBlank(row, col, style);
     if (row < 0 || row >= kMaxRows || col < 0 || col >= kMaxColumns)
         return false;
     TCell cell{};

@@ -32,7 +32,8 @@ public:
     // style's date format. The workbook's 1900 date system counts days the same
     // way from 1 March 1900 on; earlier dates and those after 9999 give false.
     bool SetDate(int row, int col, double date, int style);
-    // Longer texts are cut to kMaxTextLength characters.
+    // Longer texts are cut to kMaxTextLength characters; an empty text makes an
+    // empty cell, since some readers refuse empty strings in the string table.
     bool SetText(int row, int col, const QString &text, int style);
     // An empty cell that shows its style (a fill, a border).
     bool SetBlank(int row, int col, int style);
