@@ -15,8 +15,6 @@ public:
     static constexpr qsizetype kMaxRecordData = 8224;
     static constexpr qsizetype kHeaderSize = 4;
 
-    void Reserve(qsizetype bytes) { m_bytes.reserve(bytes); }
-
     void BeginRecord(uint16_t type);
     void EndRecord();
     // An empty record of one type, such as EOF.

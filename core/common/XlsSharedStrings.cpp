@@ -2,6 +2,7 @@
 
 #include "common/BiffStream.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace lm {
@@ -14,7 +15,9 @@ constexpr uint16_t kExtSst = 0x00FF;
 constexpr uint8_t kUncompressedFlag = 0x01;
 constexpr qsizetype kStringHeaderSize = 3; // character count and option byte
 constexpr qsizetype kMinStringsPerBucket = 8;
+constexpr qsizetype kMaxStringsPerBucket = 0xFFFF;
 constexpr qsizetype kMaxBuckets = 128;
+constexpr qsizetype kBucketSize = 8;
 
 struct TBucketStart
 {
@@ -37,7 +40,10 @@ uint32_t TXlsSharedStrings::Add(const QString &text)
 
 void TXlsSharedStrings::Write(TBiffStream &stream, uint32_t references) const
 {
-    const qsizetype perBucket = qMax(kMinStringsPerBucket, (m_strings.size() + kMaxBuckets - 1) / kMaxBuckets);
+    const qsizetype perBucket = std::clamp((m_strings.size() + kMaxBuckets - 1) / kMaxBuckets, kMinStringsPerBucket,
+                                           kMaxStringsPerBucket);
+    // The index is one record; beyond that the remaining strings are only found by reading.
+    const qsizetype bucketLimit = (TBiffStream::kMaxRecordData - 2) / kBucketSize;
     std::vector<TBucketStart> buckets;
     const qsizetype maxData = TBiffStream::kMaxRecordData;
 
@@ -55,7 +61,7 @@ void TXlsSharedStrings::Write(TBiffStream &stream, uint32_t references) const
             stream.EndRecord();
             stream.BeginRecord(kContinue);
         }
-        if (i % perBucket == 0)
+        if (i % perBucket == 0 && qsizetype(buckets.size()) < bucketLimit)
             buckets.push_back({uint32_t(stream.Size()), uint16_t(stream.Size() - stream.RecordStart())});
         stream.PutU16(uint16_t(text.size()));
         stream.PutU8(flags);

@@ -16,8 +16,6 @@ class TXlsSharedStrings
 public:
     // The index of `text`, added when new.
     uint32_t Add(const QString &text);
-    qsizetype Count() const { return m_strings.size(); }
-    const QString &At(qsizetype index) const { return m_strings[index]; }
 
     // The SST record, continued in CONTINUE records where it outgrows one record,
     // then the EXTSST record that indexes it. Stream positions in EXTSST count

@@ -16,6 +16,7 @@ namespace {
 
 constexpr uint16_t kUtf16CodePage = 1200;
 constexpr uint16_t kFirstCustomFormat = 164;
+constexpr qsizetype kMaxFormatLength = 255;
 constexpr int kFontHeight = 200; // twips: 10 points
 const QString kFontName = QStringLiteral("Arial");
 constexpr uint16_t kAutomaticFontColour = 0x7FFF;
@@ -296,7 +297,7 @@ QList<QByteArray> TXlsWorkbook::WorkbookStream() const
     for (qsizetype i = 0; i < formats.size(); ++i) {
         globals.BeginRecord(xls::kFormat);
         globals.PutU16(uint16_t(kFirstCustomFormat + i));
-        globals.PutString(formats[i]);
+        globals.PutString(formats[i].left(kMaxFormatLength));
         globals.EndRecord();
     }
 

@@ -54,8 +54,6 @@ public:
     // A new sheet after the others. The name is cut to 31 characters, each of
     // []:*?/\ becomes "_", and a name already taken (in any case) gets a number.
     TXlsSheet &AddSheet(const QString &name);
-    int SheetCount() const { return int(m_sheets.size()); }
-    TXlsSheet &Sheet(int index) { return *m_sheets[size_t(index)]; }
 
     // The handle cells use for this look; equal styles share one. Past
     // kMaxStyles distinct styles the default style is given.
