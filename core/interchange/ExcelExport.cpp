@@ -66,6 +66,7 @@ int HighlightState(const TSchedule &schedule, int row)
 
 std::vector<TColumnStyles> ColumnStyles(const TSchedule &schedule, TXlsWorkbook &book)
 {
+    // The schedule's highlight colours (HighlightColour), without a fill for none.
     const uint32_t highlightRgb[kHighlightStates] = {0, 0xFFFF00, 0x00FFFF, 0x00FF00, 0xFF0000};
     std::vector<TColumnStyles> styles(size_t(schedule.ColCount()) + 1);
     for (int col = 1; col <= schedule.ColCount(); ++col) {
