@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+class QSqlDriver;
+
+// The schedule as a table in a database, read by other programs through SQL.
+namespace lm {
+
+class TSchedule;
+
+// Where the table goes: a SQLite database file (created when missing), or an
+// ODBC data source named by its DSN or given as a whole connection string
+// ("DSN=Audits;UID=…" or "DRIVER={…};DATABASE=…").
+struct TDatabaseTarget
+{
+    enum TKind { SqliteFile, OdbcDataSource };
+    TKind Kind = SqliteFile;
+    QString Name;
+};
+
+// Table and field names hold only ASCII letters, digits and "_": every other
+// character becomes "_" (the blank, "-", "!" … of the proposed table name among them).
+QString CleanTableName(const QString &name);
+// The schedule's file name without folder and extension, cleaned: "Q1 Sales.SCD" gives "Q1_Sales".
+QString ProposedTableName(const TSchedule &schedule);
+// ExportFieldName cleaned the same way: the column letter, "_", the heading.
+QString DatabaseFieldName(const TSchedule &schedule, int col);
+
+// "CREATE TABLE name (A_Invoice CHAR(20), B_Date DATE, C_Amount NUMERIC(12,2),
+// D_Exempt CHAR(1))" with the names cleaned and quoted as the driver quotes them.
+QString AccessCreateTableSql(const TSchedule &schedule, const QString &tableName, const QSqlDriver &driver);
+
+// Writes every row of the schedule (redlined ones too) as a new table, in one
+// transaction where the database has them, so that a failure leaves the database
+// as it was. A table of the same name (in any case) is replaced only when the
+// user agrees. Values are always bound: dates as dates, numbers as doubles,
+// texts and check boxes as the schedule's text; a blank date or number is NULL.
+// False when the cleaned name is empty, when the user keeps the old table, or
+// after the database error is shown.
+bool ExportDatabase(const TDatabaseTarget &target, const TSchedule &schedule, const QString &tableName);
+
+} // namespace lm
