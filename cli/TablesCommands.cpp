@@ -2,7 +2,6 @@
 
 #include "ScheduleCommands.h"
 
-#include "common/FileUtils.h"
 #include "common/Messages.h"
 #include "common/ProgramFolders.h"
 #include "schedule/SystemTables.h"
@@ -12,6 +11,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 
 #include <cstdio>
 
@@ -60,12 +60,9 @@ QJsonObject TaxRatesInfo(const TTaxRateTable &rates)
     };
 }
 
-// Loads a table the way the program does and gives its row count; none when
-// the folder does not hold it.
-void AddTableInfo(QJsonObject &json, const QString &folder, const QString &fileName)
+// Loads a table the way the program does and gives its row count.
+void AddTableInfo(QJsonObject &json, const QString &fileName)
 {
-    if (!QFileInfo::exists(FindFileCaseless(QDir(folder).filePath(fileName))))
-        return;
     TSchedule table;
     LoadWorkTable(fileName, table, QString());
     json[fileName] = QJsonObject{{QStringLiteral("RowCount"), table.RowCount()}};
@@ -80,23 +77,31 @@ int Info(const QStringList &args)
         ShowError(QStringLiteral("Folder not found - %1").arg(args[0]));
         return kExitFailed;
     }
-    // Only what the folder holds: nothing is fetched from the default tables.
-    SetDefaultTablesFolder(QString());
     SetStateSystemFolder(folder);
     TSystemTables &tables = SystemTables();
-    tables.LoadSystemTables(folder);
-
+    tables.LoadSystemTables();
     QJsonObject json{{QStringLiteral("Folder"), folder},
                      {QStringLiteral("Tax Rates.tab"), TaxRatesInfo(tables.TaxRates())}};
+
+    // The other tables of the catalogue that the folder holds, and the bracket
+    // tables, which are named after their tax codes.
+    QMap<QString, QString> files; // lower-case name -> name on disk
+    for (const QString &name : QDir(folder).entryList(QDir::Files))
+        files.insert(name.toLower(), name);
+    QStringList names;
     for (const char *name : kOtherTables)
-        AddTableInfo(json, folder, QString::fromLatin1(name));
-    // A bracket table is named after its tax code.
-    const TSchedule &rates = tables.TaxRates().Table();
-    for (int row = 1; row <= rates.RowCount(); ++row) {
-        const QString code = rates.GetCellText(tables.TaxRates().TaxCodeColumn(), row).trimmed();
-        if (!code.isEmpty() && BareFileName(code) == code)
-            AddTableInfo(json, folder, code + QStringLiteral(".Tab"));
+        names.append(QString::fromLatin1(name).toLower());
+    const TTaxRateTable &rates = tables.TaxRates();
+    for (int row = 1; row <= rates.Table().RowCount(); ++row) {
+        const QString code = rates.Table().GetCellText(rates.TaxCodeColumn(), row).trimmed();
+        if (!code.isEmpty())
+            names.append((code + QStringLiteral(".Tab")).toLower());
     }
+    names.removeDuplicates();
+    for (const QString &name : names)
+        if (files.contains(name))
+            AddTableInfo(json, files.value(name));
+
     const QByteArray text = QJsonDocument(json).toJson(QJsonDocument::Indented);
     std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
     return kExitOk;

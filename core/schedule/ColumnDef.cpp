@@ -1,5 +1,6 @@
 #include "schedule/ColumnDef.h"
 
+#include "common/AsciiCase.h"
 #include "schedule/ShortString.h"
 
 #include <cstring>
@@ -37,12 +38,12 @@ bool IsSingleColumnSignificance(int significance)
 
 QString TColumnDef::Formula() const
 {
-    return (FormulaPart1.trimmed() + FormulaPart2.trimmed()).toUpper();
+    return AsciiUpper(FormulaPart1.trimmed() + FormulaPart2.trimmed());
 }
 
 void TColumnDef::SetFormula(const QString &text)
 {
-    const QString formula = text.trimmed().toUpper();
+    const QString formula = AsciiUpper(text.trimmed());
     FormulaPart1 = formula.left(kMaxFormulaPart1);
     FormulaPart2 = formula.mid(kMaxFormulaPart1, kMaxFormulaPart2);
 }

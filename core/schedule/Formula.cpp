@@ -1,5 +1,6 @@
 #include "schedule/Formula.h"
 
+#include "common/AsciiCase.h"
 #include "common/Money.h"
 
 #include <algorithm>
@@ -98,7 +99,7 @@ QString CompileFormula(const QString &text)
     if (text.contains(u'@'))
         return QStringLiteral("#");
 
-    const QString upper = text.toUpper();
+    const QString upper = AsciiUpper(text);
     QString output;
     QString stack = QStringLiteral("#");
     bool atStart = true;

@@ -1,5 +1,6 @@
 #include "schedule/Schedule.h"
 
+#include "common/AsciiCase.h"
 #include "common/Dates.h"
 #include "common/Messages.h"
 #include "common/Money.h"
@@ -34,7 +35,7 @@ bool IsEvaluable(const QString &compiled)
 // Display position of a column letter, 0 for any other character.
 int LetterColumn(QChar c)
 {
-    const QChar upper = c.toUpper();
+    const QChar upper = AsciiUpper(c);
     return upper >= u'A' && upper <= u'Z' ? upper.unicode() - u'A' + 1 : 0;
 }
 
@@ -89,7 +90,7 @@ void TSchedule::RecalcAll()
     for (int col = 1; col <= ColCount(); ++col) {
         if (!IsComputedType(ColumnType(col)))
             continue;
-        const QString formula = GetColumnFormula(col).toUpper();
+        const QString formula = GetColumnFormula(col);
         if (IsCommand(formula))
             continue;
         if (formula.contains(u'$') || formula.contains(u'!')) {
@@ -105,7 +106,8 @@ void TSchedule::RecalcAll()
             run.push_back({col, TFormulaProgram(compiled)});
     }
     EvaluateColumns(run);
-    RecalcTotals();
+    // Every computed column has just been summed afresh, and every other total
+    // is kept as its cells change: no further pass over the rows is needed.
 }
 
 void TSchedule::RecalcColumn(int col)
@@ -113,7 +115,7 @@ void TSchedule::RecalcColumn(int col)
     const TColumnType type = ColumnType(col);
     if (!IsComputedType(type))
         return;
-    const QString formula = GetColumnFormula(col).toUpper();
+    const QString formula = GetColumnFormula(col);
     if (IsCommand(formula))
         return;
 
@@ -185,8 +187,6 @@ bool TSchedule::RecalcRow(int row)
         if (!IsComputedType(type))
             continue;
         const QString formula = GetColumnFormula(col);
-        if (IsCommand(formula))
-            continue;
         // Totals and running totals depend on other rows.
         if (formula.contains(u'!') || formula.contains(u'$')) {
             RecalcAll();
@@ -239,7 +239,7 @@ bool TSchedule::CheckCircularReference(const QString &formula) const
         return false;
     // The letters a level expands to depend only on which letters it holds, so
     // each level is kept as a set; the text itself would grow without bound.
-    uint32_t level = LetterMask(formula.toUpper());
+    uint32_t level = LetterMask(AsciiUpper(formula));
     for (int depth = 1; level != 0; ++depth) {
         if (depth > kMaxReferenceLevels) {
             ShowWarning(QStringLiteral("Circular column reference."));

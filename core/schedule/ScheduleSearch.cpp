@@ -51,6 +51,21 @@ void TrimmedText(const uint8_t *cell, int maxLength, const uint8_t *&text, int &
         --length;
 }
 
+// Texts compared as the sort orders them: trimmed of blanks and control
+// characters at both ends, without regard to case.
+int CompareAsSorted(const QString &a, const QString &b)
+{
+    const auto trimmed = [](const QString &text) {
+        qsizetype first = 0, last = text.size();
+        while (first < last && text.at(first) <= u' ')
+            ++first;
+        while (last > first && text.at(last - 1) <= u' ')
+            --last;
+        return text.mid(first, last - first);
+    };
+    return CompareNoCase(trimmed(a), trimmed(b));
+}
+
 template <typename T> int Compare3(T a, T b)
 {
     return a < b ? -1 : (b < a ? 1 : 0);
@@ -282,7 +297,7 @@ bool TSchedule::BinarySearch(int col, const QString &key, int &row) const
     while (lo <= hi) {
         const int mid = (lo + hi) / 2;
         row = mid;
-        const int order = type == ctText ? CompareNoCase(key, GetCellText(col, mid))
+        const int order = type == ctText ? CompareAsSorted(key, GetCellText(col, mid))
                                          : Compare3(keyDate, GetDate(col, mid));
         if (order == 0)
             return true;
@@ -298,7 +313,7 @@ bool TSchedule::FindLastEqual(int col, const QString &key, int &row) const
 {
     if (!BinarySearch(col, key, row))
         return false;
-    while (row < RowCount() && CompareNoCase(GetCellText(col, row + 1), GetCellText(col, row)) == 0)
+    while (row < RowCount() && CompareAsSorted(GetCellText(col, row + 1), GetCellText(col, row)) == 0)
         ++row;
     return true;
 }
@@ -317,7 +332,7 @@ bool TSchedule::FindLastEqualMulti(const std::vector<int> &cols, const QStringLi
             const QString cell = ColumnType(col) == ctDate ? FormatDate(GetDate(col, r), QStringLiteral("yyyymmdd"))
                                                            : GetCellText(col, r);
             const int order = ColumnType(col) == ctDate ? Compare3(keys[int(i)], cell)
-                                                        : CompareNoCase(keys[int(i)], cell);
+                                                        : CompareAsSorted(keys[int(i)], cell);
             if (order != 0)
                 return order;
         }

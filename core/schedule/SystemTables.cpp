@@ -25,33 +25,18 @@ bool LoadTable(const QString &path, TSchedule &table, const QString &sortKeys)
     return true;
 }
 
-// No state chosen yet means no tables, rather than files of the working folder.
-bool LoadStateTable(const QString &fileName, TSchedule &table, const QString &sortKeys)
-{
-    if (StateSystemFolder().isEmpty()) {
-        table.Reset();
-        return false;
-    }
-    return LoadTable(QDir(StateSystemFolder()).filePath(fileName), table, sortKeys);
-}
-
 } // namespace
 
-void TSystemTables::LoadSystemTables(const QString &folder)
+void TSystemTables::LoadSystemTables()
 {
-    if (folder.isEmpty()) {
-        m_taxRates.Table().Reset();
-        m_taxRates.EstablishRoles();
-        m_auditTypes.Reset();
-        m_taxCodeLookup.Reset();
-        m_interestRates.Reset();
-    } else {
-        const QDir dir(folder);
-        m_taxRates.LoadRateTable(dir.filePath(QStringLiteral("Tax Rates.tab")));
-        LoadTable(dir.filePath(QStringLiteral("Audit Types.tab")), m_auditTypes, QStringLiteral("B"));
-        LoadTable(dir.filePath(QStringLiteral("Tax Code Lookup.tab")), m_taxCodeLookup, QStringLiteral("A"));
-        LoadTable(dir.filePath(QStringLiteral("Interest Rates.tab")), m_interestRates, QStringLiteral("A"));
-    }
+    // A table that cannot be read stays empty, not the previous state's.
+    m_taxRates.Clear();
+    const QString folder = StateSystemFolder();
+    if (!folder.isEmpty())
+        m_taxRates.LoadRateTable(QDir(folder).filePath(QStringLiteral("Tax Rates.tab")));
+    LoadWorkTable(QStringLiteral("Audit Types.tab"), m_auditTypes, QStringLiteral("B"));
+    LoadWorkTable(QStringLiteral("Tax Code Lookup.tab"), m_taxCodeLookup, QStringLiteral("A"));
+    LoadWorkTable(QStringLiteral("Interest Rates.tab"), m_interestRates, QStringLiteral("A"));
     for (const auto &listener : m_listeners)
         listener();
 }
@@ -77,14 +62,14 @@ TSystemTables &SystemTables()
     return tables;
 }
 
-void LoadSystemTables()
-{
-    SystemTables().LoadSystemTables(StateSystemFolder());
-}
-
+// No state chosen yet means no tables, rather than files of the working folder.
 bool LoadWorkTable(const QString &fileName, TSchedule &table, const QString &sortKeys)
 {
-    return LoadStateTable(fileName, table, sortKeys);
+    if (StateSystemFolder().isEmpty()) {
+        table.Reset();
+        return false;
+    }
+    return LoadTable(QDir(StateSystemFolder()).filePath(fileName), table, sortKeys);
 }
 
 bool LoadSummaryGroups(TSchedule &table)

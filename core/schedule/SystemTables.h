@@ -24,8 +24,9 @@ public:
     const TSchedule &InterestRates() const { return m_interestRates; }
 
     // Loads Tax Rates, Audit Types (sorted on B), Tax Code Lookup (on A) and
-    // Interest Rates (on A) from `folder`, in that order, then tells the listeners.
-    void LoadSystemTables(const QString &folder);
+    // Interest Rates (on A) from the state system folder, in that order, then
+    // tells the listeners.
+    void LoadSystemTables();
     // Called after every load, so that lists drawn from the tables are refilled.
     void AddLoadListener(std::function<void()> listener);
 
@@ -41,9 +42,8 @@ private:
     std::vector<std::function<void()>> m_listeners;
 };
 
-// The program's tables, and their load from the current state system folder.
+// The program's tables.
 TSystemTables &SystemTables();
-void LoadSystemTables();
 
 // A table of the state system folder loaded into a work schedule of the caller
 // and sorted; a missing table is fetched from the default tables first, and one

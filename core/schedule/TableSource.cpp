@@ -299,9 +299,15 @@ bool ReadTableSource(const QString &text, TSchedule &schedule, QString &error)
 
 bool CompileTableSource(const QString &sourceFile, const QString &tableFile, QString &error)
 {
+    // A table source is a page of text; anything far larger is not one.
+    constexpr qint64 kMaxSourceSize = 64 * 1024 * 1024;
     QFile source(sourceFile);
     if (!source.open(QIODevice::ReadOnly)) {
         error = QStringLiteral("%1: %2").arg(sourceFile, source.errorString());
+        return false;
+    }
+    if (source.size() > kMaxSourceSize) {
+        error = QStringLiteral("%1: larger than a table source can be").arg(sourceFile);
         return false;
     }
     TSchedule schedule;

@@ -22,15 +22,19 @@ bool SameText(const QString &a, const QString &b)
 
 bool TTaxRateTable::LoadRateTable(const QString &fileName)
 {
-    m_table.Reset();
-    const bool loaded = m_table.LoadFromFile(fileName);
-    if (!loaded)
-        m_table.Reset();
+    // A file that cannot be read has had its message, and leaves the table as it was.
+    if (!m_table.LoadFromFile(fileName))
+        return false;
     EstablishRoles();
-    // A table that could not be read has had its message already.
-    if (loaded && RateColumnCount() == 0)
+    if (RateColumnCount() == 0)
         ShowWarning(QStringLiteral("Your tax rates table does not contain a tax category column."));
-    return loaded;
+    return true;
+}
+
+void TTaxRateTable::Clear()
+{
+    m_table.Reset();
+    EstablishRoles();
 }
 
 void TTaxRateTable::EstablishRoles()
@@ -44,8 +48,9 @@ void TTaxRateTable::EstablishRoles()
 
     m_categoryLetters.clear();
     m_rateColumns.clear();
-    m_taxCodeColumn = 1;
-    m_effectiveDateColumn = 2;
+    // Columns 1 and 2 unless the significances say otherwise, when the table has them.
+    m_taxCodeColumn = m_table.ColCount() >= 1 ? 1 : 0;
+    m_effectiveDateColumn = m_table.ColCount() >= 2 ? 2 : 0;
     for (int col = 1; col <= m_table.ColCount(); ++col) {
         const int significance = m_table.Significance(col);
         if (significance == csTaxCategory) {

@@ -20,8 +20,10 @@ public:
 
     // Loads the file (a missing state table is fetched from the default tables
     // first) and establishes the roles and the order. A file that cannot be
-    // read leaves the table empty.
+    // read leaves the table as it was.
     bool LoadRateTable(const QString &fileName);
+    // Empties the table: no rows, no columns, no roles.
+    void Clear();
     // Finds the roles and category letters again and re-sorts; for callers that
     // changed the rows or columns in memory.
     void EstablishRoles();
@@ -62,8 +64,8 @@ private:
     bool RowIsOf(int row, const QString &taxType, const QString &code) const;
 
     TSchedule m_table;
-    int m_taxCodeColumn = 1;
-    int m_effectiveDateColumn = 2;
+    int m_taxCodeColumn = 0;
+    int m_effectiveDateColumn = 0;
     int m_descriptionColumn = 0;
     int m_taxTypeColumn = 0;
     int m_summaryGroupColumn = 0;

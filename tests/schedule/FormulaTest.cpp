@@ -48,6 +48,8 @@ TEST(FormulaCompile, PostfixTexts)
         {"-5", "0,5,-#"},
         {"(-A)", "0,A-#"},
         {"a+b", "AB+#"},
+        {"a+\u0131", "A+#"}, // a dotless i is no column letter
+        {"5\u00DF", "5,#"},
         {"A>B<C", "AB>C<#"},
         {"A-B-C", "AB-C-#"},
         {"C?D*0.06", "CD0.06,*?#"},

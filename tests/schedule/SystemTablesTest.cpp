@@ -93,6 +93,33 @@ TEST_F(SystemTablesTest, RolesLettersAndOrderOfTaxRates)
     EXPECT_EQ(rates.Admin(QString(), "T01"), QString());
 }
 
+TEST_F(SystemTablesTest, CodesTypedWithBlanksAreFoundAsSorted)
+{
+    WriteTable("Tax Rates.tab", R"(
+column: Code; Text; width=6; significance=Tax Code
+column: Effective; Date; significance=Transaction Date
+column: General; Numeric; decimals=4; significance=Tax Category
+rows:
+EE | 01/01/2015 | 0.05
+DD | 01/01/2015 | 0.04
+AA | 01/01/2015 | 0.01
+BB | 01/01/2015 | 0.02
+)");
+    TSchedule edited;
+    ASSERT_TRUE(edited.LoadFromFile(m_folder.filePath("Tax Rates.tab")));
+    int row = 0;
+    ASSERT_TRUE(edited.AppendRow(row));
+    edited.SetCellText(1, row, "  CC");
+    edited.SetCellText(2, row, "01/01/2015");
+    ASSERT_TRUE(edited.SaveToFile(m_folder.filePath("Tax Rates.tab")));
+
+    TTaxRateTable rates;
+    ASSERT_TRUE(rates.LoadRateTable(m_folder.filePath("Tax Rates.tab")));
+    for (const char *code : {"AA", "BB", "CC", "DD", "EE"})
+        EXPECT_GT(rates.LastRowOfCode(QString(), code), 0) << code;
+    EXPECT_EQ(rates.LastRowOfCode(QString(), " cc "), 3);
+}
+
 TEST_F(SystemTablesTest, EffectiveRowAroundAChangeDate)
 {
     WriteTable("Tax Rates.tab", kRates);
@@ -195,7 +222,7 @@ ST | Sales Tax
     TSystemTables tables;
     test::RecordingMessages msgs;
     SetDefaultTablesFolder(defaults.path());
-    tables.LoadSystemTables(m_folder.path());
+    tables.LoadSystemTables();
     EXPECT_EQ(msgs.errors, QStringList{"File not found - Tax Code Lookup.tab"});
     EXPECT_TRUE(QFile::exists(m_folder.filePath("Tax Rates.tab")));
     EXPECT_EQ(tables.TaxRates().Table().RowCount(), 4);
@@ -210,7 +237,7 @@ ST | Sales Tax
     QFile::remove(m_folder.filePath("Tax Rates.tab"));
     SetDefaultTablesFolder(QString());
     msgs.errors.clear();
-    tables.LoadSystemTables(m_folder.path());
+    tables.LoadSystemTables();
     EXPECT_EQ(loads, 1);
     EXPECT_EQ(msgs.errors, QStringList({"File not found - Tax Rates.tab", "File not found - Tax Code Lookup.tab"}));
     EXPECT_EQ(tables.TaxRates().Table().ColCount(), 0);
@@ -222,7 +249,7 @@ TEST_F(SystemTablesTest, EditedRatesAreUsedAtTheNextLoad)
 {
     WriteTable("Tax Rates.tab", kRates);
     TSystemTables tables;
-    tables.LoadSystemTables(m_folder.path());
+    tables.LoadSystemTables();
     const int row = tables.TaxRates().EffectiveRow(QString(), "T01", Day("01/01/2024"));
     ASSERT_EQ(tables.TaxRates().Table().GetCellValue(4, row), 0.01L);
 
@@ -235,7 +262,7 @@ TEST_F(SystemTablesTest, EditedRatesAreUsedAtTheNextLoad)
     edited.SetCellText(4, added, "0.0125");
     ASSERT_TRUE(edited.SaveToFile(m_folder.filePath("Tax Rates.tab")));
 
-    tables.LoadSystemTables(m_folder.path());
+    tables.LoadSystemTables();
     const TTaxRateTable &rates = tables.TaxRates();
     EXPECT_EQ(rates.Table().GetCellValue(4, rates.EffectiveRow(QString(), "T01", Day("01/01/2024"))), 0.0125L);
     EXPECT_EQ(rates.Table().GetCellValue(4, rates.EffectiveRow(QString(), "T01", Day("06/30/2023"))), 0.01L);
@@ -330,7 +357,7 @@ TEST(DefaultFolder, LoadsWithoutMessagesWithItsRoles)
     SetStateSystemFolder(QStringLiteral(LM_DEFAULT_FOLDER));
     test::RecordingMessages msgs;
     TSystemTables tables;
-    tables.LoadSystemTables(QStringLiteral(LM_DEFAULT_FOLDER));
+    tables.LoadSystemTables();
     TSchedule groups, holidays, penalty, brackets, work;
     EXPECT_TRUE(LoadSummaryGroups(groups));
     EXPECT_TRUE(LoadHolidays(holidays));
