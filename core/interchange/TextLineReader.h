@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QFile>
+#include <QStringDecoder>
+
+namespace lm {
+
+// Reads a text file line by line in 64 KiB pieces, so that a file of any size
+// takes little memory and no line can grow without bound. Lines end at LF or
+// CR LF. A UTF-8 byte-order mark is skipped; a UTF-16 file (with its mark) is
+// handed on as UTF-8.
+class TTextLineReader
+{
+public:
+    static constexpr qsizetype kMaxLine = 1 << 20;
+
+    enum TResult { Line, End, TooLong, Failed };
+
+    bool Open(const QString &fileName);
+    QString ErrorString() const { return m_file.errorString(); }
+    // Back to the first line.
+    bool Rewind();
+
+    // The next line without its end; valid until the next call. TooLong when no
+    // line end comes within kMaxLine bytes.
+    TResult ReadLine(QByteArrayView &line);
+    // The number of the line just read, counted from 1.
+    qint64 LineNumber() const { return m_lineNumber; }
+
+    qint64 Position() const { return m_file.pos(); }
+    qint64 Size() const { return m_file.size(); }
+
+private:
+    bool Fill();
+
+    QFile m_file;
+    QByteArray m_buffer;
+    qsizetype m_start = 0;
+    qsizetype m_scanned = 0;
+    qint64 m_lineNumber = 0;
+    bool m_eof = false;
+    bool m_utf16 = false;
+    QStringDecoder m_utf16Decoder;
+};
+
+} // namespace lm
