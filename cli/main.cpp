@@ -1,3 +1,4 @@
+#include "InterchangeCommands.h"
 #include "ScheduleCommands.h"
 
 #include <QCoreApplication>
@@ -13,7 +14,7 @@ QByteArray Usage()
     const QString text = QStringLiteral("Usage: levymarch-cli [--home DIR] COMMAND ...\n"
                                         "\n"
                                         "Commands:\n")
-        + lm::ScheduleUsage()
+        + lm::ScheduleUsage() + lm::InterchangeUsage()
         + QStringLiteral("\n"
                          "Options:\n"
                          "  --home DIR   program folder (sets LEVYMARCH_HOME)\n"
@@ -58,5 +59,9 @@ int main(int argc, char *argv[])
     const QString command = args.takeFirst();
     if (command == u"schedule")
         return lm::RunScheduleCommand(args);
+    if (command == u"import")
+        return lm::RunImportCommand(args);
+    if (command == u"export")
+        return lm::RunExportCommand(args);
     return UsageError();
 }

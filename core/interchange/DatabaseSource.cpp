@@ -100,7 +100,7 @@ bool TDatabaseSource::Import(TSchedule &schedule, const TImportOptions &options,
         schedule.AppendRow(row);
         for (size_t c = 0; c < chosen.size(); ++c) {
             const int col = int(c) + 1;
-            schedule.SetCellTextWiden(col, row, values[size_t(chosen[c])].trimmed());
+            schedule.SetCellTextWiden(col, row, OneLine(values[size_t(chosen[c])]).trimmed());
             TColumnDef def = schedule.ColumnDef(col);
             if (def.DataType == ctNumeric && def.Decimals == 0) {
                 const long double value = schedule.GetCellValue(col, row);

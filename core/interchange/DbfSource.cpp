@@ -72,7 +72,7 @@ bool TDbfSource::Import(TSchedule &schedule, const TImportOptions &options, IPro
         schedule.AppendRow(row);
         for (size_t c = 0; c < chosen.size(); ++c) {
             const int index = m_fieldIndex[size_t(chosen[c])];
-            QString text = m_dbf.FieldText(index).trimmed();
+            QString text = OneLine(m_dbf.FieldText(index)).trimmed();
             if (m_dbf.FieldType(index) == 'D' && text.size() == 8)
                 text = text.mid(4, 4) + text.left(4);
             schedule.SetCellText(int(c) + 1, row, text);

@@ -20,6 +20,17 @@ std::vector<int> TImportOptions::ChosenFields(int fieldCount) const
     return chosen;
 }
 
+QString OneLine(const QString &text)
+{
+    if (!text.contains(u'\n') && !text.contains(u'\r'))
+        return text;
+    QString line = text;
+    line.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    line.replace(u'\n', u' ');
+    line.replace(u'\r', u' ');
+    return line;
+}
+
 void DiscardImport(TSchedule &schedule)
 {
     schedule.DeleteRows(1, schedule.RowCount());

@@ -95,6 +95,9 @@ public:
     virtual bool Import(TSchedule &schedule, const TImportOptions &options, IProgress &progress) = 0;
 };
 
+// A cell holds one line: every line break of a source's text becomes a blank.
+QString OneLine(const QString &text);
+
 // Empties a schedule a failed or cancelled import had begun to fill.
 void DiscardImport(TSchedule &schedule);
 

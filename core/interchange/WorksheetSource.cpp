@@ -87,7 +87,7 @@ QString TWorksheetSource::CellText(const TWk1Cell &cell)
     case TWk1CellKind::Label:
         break;
     }
-    return cell.Text.trimmed();
+    return OneLine(cell.Text).trimmed();
 }
 
 bool TWorksheetSource::Import(TSchedule &schedule, const TImportOptions &options, IProgress &progress)
