@@ -7,6 +7,7 @@
 #include "schedule/Schedule.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace lm {
@@ -67,37 +68,41 @@ bool TDelimitedTextSource::Split()
 {
     m_fieldBytes.clear();
     m_spans.clear();
-    const char *p = m_record.constData();
-    const qsizetype size = m_record.size();
+    const char *p = m_record.data();
+    const qsizetype size = qsizetype(m_record.size());
+    const auto find = [p, size](qsizetype from, char c) {
+        const void *found = std::memchr(p + from, c, size_t(size - from));
+        return found ? static_cast<const char *>(found) - p : size;
+    };
     qsizetype i = 0;
     for (;;) {
-        const qsizetype start = m_fieldBytes.size();
+        const qsizetype start = qsizetype(m_fieldBytes.size());
         while (i < size && p[i] != m_delimiter && IsBlank(p[i]))
             ++i;
         if (i < size && p[i] == '"') {
             ++i;
             for (;;) {
-                if (i >= size)
+                const qsizetype quote = find(i, '"');
+                if (quote >= size)
                     return false;
-                if (p[i] == '"') {
-                    if (i + 1 < size && p[i + 1] == '"') {
-                        m_fieldBytes += '"';
-                        i += 2;
-                        continue;
-                    }
+                m_fieldBytes.append(p + i, size_t(quote - i));
+                i = quote + 1;
+                if (i < size && p[i] == '"') { // a doubled quote stands for one
+                    m_fieldBytes += '"';
                     ++i;
-                    break;
+                    continue;
                 }
-                m_fieldBytes += p[i++];
+                break;
             }
         }
-        while (i < size && p[i] != m_delimiter)
-            m_fieldBytes += p[i++];
+        const qsizetype end = find(i, m_delimiter);
+        m_fieldBytes.append(p + i, size_t(end - i));
+        i = end;
         qsizetype first = start;
-        qsizetype last = m_fieldBytes.size();
-        while (first < last && IsBlank(m_fieldBytes[first]))
+        qsizetype last = qsizetype(m_fieldBytes.size());
+        while (first < last && IsBlank(m_fieldBytes[size_t(first)]))
             ++first;
-        while (last > first && IsBlank(m_fieldBytes[last - 1]))
+        while (last > first && IsBlank(m_fieldBytes[size_t(last - 1)]))
             --last;
         m_spans.emplace_back(first, last - first);
         if (i >= size)
@@ -126,7 +131,7 @@ TDelimitedTextSource::TRecordResult TDelimitedTextSource::ReadRecord(bool first,
         if (first || !line.isEmpty())
             break;
     }
-    m_record = line.toByteArray();
+    m_record.assign(line.data(), size_t(line.size()));
     while (!Split()) {
         const TTextLineReader::TResult result = m_reader.ReadLine(line);
         if (result != TTextLineReader::Line) {
@@ -135,12 +140,12 @@ TDelimitedTextSource::TRecordResult TDelimitedTextSource::ReadRecord(bool first,
                                                          .arg(TTextLineReader::kMaxLine);
             return Error;
         }
-        if (m_record.size() + line.size() + 1 > TTextLineReader::kMaxLine) {
+        if (qsizetype(m_record.size()) + line.size() + 1 > TTextLineReader::kMaxLine) {
             error = QStringLiteral("The line is longer than %1 characters.").arg(TTextLineReader::kMaxLine);
             return Error;
         }
         m_record += ' ';
-        m_record += line.toByteArray();
+        m_record.append(line.data(), size_t(line.size()));
     }
     return Record;
 }
@@ -148,7 +153,7 @@ TDelimitedTextSource::TRecordResult TDelimitedTextSource::ReadRecord(bool first,
 QString TDelimitedTextSource::FieldText(int i) const
 {
     const auto &[offset, length] = m_spans[size_t(i)];
-    const QString text = TTextDecoder::DecodeGuessing(m_fieldBytes.constData() + offset, length);
+    const QString text = TTextDecoder::DecodeGuessing(m_fieldBytes.data() + offset, length);
     return text.size() == length ? text : text.trimmed();
 }
 
@@ -156,7 +161,7 @@ QString TDelimitedTextSource::FieldText(int i) const
 int TDelimitedTextSource::FieldLength(int i) const
 {
     const auto &[offset, length] = m_spans[size_t(i)];
-    const char *p = m_fieldBytes.constData() + offset;
+    const char *p = m_fieldBytes.data() + offset;
     for (qsizetype k = 0; k < length; ++k)
         if (static_cast<unsigned char>(p[k]) >= 0x80)
             return int(FieldText(i).size());

@@ -3,7 +3,7 @@
 #include "interchange/ImportSource.h"
 #include "interchange/TextLineReader.h"
 
-#include <QByteArray>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -44,8 +44,8 @@ private:
     QString m_fileName;
     std::vector<TImportField> m_fields;
     TTextLineReader m_reader;
-    QByteArray m_record;
-    QByteArray m_fieldBytes;
+    std::string m_record;
+    std::string m_fieldBytes;
     std::vector<std::pair<qsizetype, qsizetype>> m_spans; // offset and length in m_fieldBytes
     qint64 m_recordLine = 0;
 };

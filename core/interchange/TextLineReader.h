@@ -7,10 +7,11 @@
 
 namespace lm {
 
-// Reads a text file line by line in 64 KiB pieces, so that a file of any size
-// takes little memory and no line can grow without bound. Lines end at LF or
-// CR LF. A UTF-8 byte-order mark is skipped; a UTF-16 file (with its mark) is
-// handed on as UTF-8.
+// Reads a text file line by line: mapped into memory where the system allows,
+// otherwise in 64 KiB pieces, so that a file of any size takes little memory and
+// no line can grow without bound. Lines end at LF or CR LF. A UTF-8 byte-order
+// mark is skipped; a UTF-16 file (with its mark) is read in pieces and handed on
+// as UTF-8.
 class TTextLineReader
 {
 public:
@@ -29,13 +30,17 @@ public:
     // The number of the line just read, counted from 1.
     qint64 LineNumber() const { return m_lineNumber; }
 
-    qint64 Position() const { return m_file.pos(); }
+    qint64 Position() const { return m_data == m_mapped && m_mapped ? m_start : m_file.pos(); }
     qint64 Size() const { return m_file.size(); }
 
 private:
     bool Fill();
 
     QFile m_file;
+    const char *m_mapped = nullptr;
+    // The bytes at hand: the whole mapped file, or m_buffer.
+    const char *m_data = nullptr;
+    qsizetype m_size = 0;
     QByteArray m_buffer;
     qsizetype m_start = 0;
     qsizetype m_scanned = 0;
