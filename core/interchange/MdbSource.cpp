@@ -123,6 +123,7 @@ bool TMdbSource::Open(const QString &fileName)
         return false;
     }
     mdb_set_date_fmt(m_state->Mdb, "%m/%d/%Y");
+    mdb_set_shortdate_fmt(m_state->Mdb, "%m/%d/%Y");
     mdb_set_boolean_fmt_numbers(m_state->Mdb);
     GPtrArray *catalog = m_state->Mdb->catalog;
     for (guint i = 0; catalog && i < catalog->len; ++i) {

@@ -133,6 +133,24 @@ TEST_F(WorksheetTest, DamagedWorksheetsAreRefusedWithAReason)
     }
 }
 
+TEST_F(WorksheetTest, DamagedQuattroProIsRefused)
+{
+    const QByteArray good = test::ReadFileBytes(InterchangeFixture("sales.wb1"));
+    QByteArray shortLabel = good.left(6);
+    shortLabel += QByteArray("\x0F\x00\x03\x00\x00\x00\x00", 7); // a LABEL of 3 bytes
+    for (const QByteArray &bytes : {good.left(good.size() - 6), shortLabel}) {
+        m_msgs.errors.clear();
+        test::WriteFileBytes(Path("bad.wb1"), bytes);
+        TWorksheetSource source(TWorksheetKind::QuattroPro);
+        TSchedule schedule;
+        TImportOptions options;
+        options.CellRange = QStringLiteral("A1..IV8192");
+        EXPECT_FALSE(OpenAndImport(source, Path("bad.wb1"), schedule, options));
+        EXPECT_EQ(m_msgs.errors.size(), 1);
+        EXPECT_TRUE(m_msgs.errors.value(0).contains(u"damaged")) << m_msgs.errors.value(0).toStdString();
+    }
+}
+
 TEST_F(WorksheetTest, ExportWritesTheRecordLayout)
 {
     m_schedule.InsertColumnOfType(1, ctText, QStringLiteral("Invoice"), 8);
