@@ -1,5 +1,7 @@
 #include "interchange/TextLineReader.h"
 
+#include "interchange/TextDecoder.h"
+
 #include <cstring>
 
 namespace lm {
@@ -107,6 +109,18 @@ TTextLineReader::TResult TTextLineReader::ReadLine(QByteArrayView &line)
         if (!Fill() && m_file.error() != QFileDevice::NoError)
             return Failed;
     }
+}
+
+QStringList TTextLineReader::FirstLines(const QString &fileName, int count)
+{
+    TTextLineReader reader;
+    QStringList lines;
+    QByteArrayView line;
+    if (!reader.Open(fileName))
+        return lines;
+    while (lines.size() < count && reader.ReadLine(line) == Line)
+        lines << TTextDecoder::DecodeGuessing(line.data(), line.size());
+    return lines;
 }
 
 } // namespace lm

@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <QFile>
 #include <QStringDecoder>
+#include <QStringList>
 
 namespace lm {
 
@@ -29,6 +30,9 @@ public:
     TResult ReadLine(QByteArrayView &line);
     // The number of the line just read, counted from 1.
     qint64 LineNumber() const { return m_lineNumber; }
+
+    // The first `count` lines of a file as text, for a preview; empty when it cannot be read.
+    static QStringList FirstLines(const QString &fileName, int count);
 
     qint64 Position() const { return m_data == m_mapped && m_mapped ? m_start : m_file.pos(); }
     qint64 Size() const { return m_file.size(); }

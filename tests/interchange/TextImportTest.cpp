@@ -168,6 +168,13 @@ TEST_F(TextImportTest, CancelImportsNothingAndSaysNothing)
     EXPECT_TRUE(m_msgs.Empty());
 }
 
+TEST_F(TextImportTest, PreviewShowsTheFirstLines)
+{
+    const QString path = Write("A;B\r\n1;x\r\n2;\xE9\r\n3;z\r\n");
+    EXPECT_EQ(TTextLineReader::FirstLines(path, 3), (QStringList{"A;B", "1;x", QStringLiteral("2;\u00e9")}));
+    EXPECT_EQ(TTextLineReader::FirstLines(path, 50).size(), 4);
+}
+
 TEST_F(TextImportTest, FixedLengthLinesBecomeOneColumn)
 {
     TFixedTextSource source;
