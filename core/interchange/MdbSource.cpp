@@ -72,14 +72,13 @@ struct TMdbSource::TState
 };
 
 TMdbSource::TMdbSource()
-    : m_state(new TState)
+    : m_state(std::make_unique<TState>())
 {
 }
 
 TMdbSource::~TMdbSource()
 {
     Close();
-    delete m_state;
 }
 
 void TMdbSource::CloseTable()

@@ -2,7 +2,7 @@
 
 #include "interchange/DatabaseSource.h"
 
-#include <QByteArray>
+#include <memory>
 #include <vector>
 
 namespace lm {
@@ -29,7 +29,7 @@ private:
     void Close();
 
     struct TState;
-    TState *m_state;
+    std::unique_ptr<TState> m_state;
     QString m_fileName;
 };
 
