@@ -1,3 +1,4 @@
+#include "InterchangeCommands.h"
 #include "ScheduleCommands.h"
 #include "TablesCommands.h"
 
@@ -16,6 +17,7 @@ QByteArray Usage()
                                         "Commands:\n")
         + lm::ScheduleUsage()
         + lm::TablesUsage()
+        + lm::InterchangeUsage()
         + QStringLiteral("\n"
                          "Options:\n"
                          "  --home DIR   program folder (sets LEVYMARCH_HOME)\n"
@@ -62,5 +64,9 @@ int main(int argc, char *argv[])
         return lm::RunScheduleCommand(args);
     if (command == u"tables")
         return lm::RunTablesCommand(args);
+    if (command == u"import")
+        return lm::RunImportCommand(args);
+    if (command == u"export")
+        return lm::RunExportCommand(args);
     return UsageError();
 }

@@ -6,8 +6,12 @@ runs=${1:-20000}
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DLEVYMARCH_BUILD_FUZZ=ON -DLEVYMARCH_BUILD_TESTS=OFF -DLEVYMARCH_BUILD_BENCH=OFF
-cmake --build build-fuzz --target ScheduleReaderFuzz
+targets=(ScheduleReader DbfReader WorksheetReader)
+cmake --build build-fuzz -j2 --target "${targets[@]/%/Fuzz}"
 
-corpus=build-fuzz/corpus/ScheduleReader
-mkdir -p "$corpus"
-build-fuzz/fuzz/ScheduleReaderFuzz -runs="$runs" "$corpus" fuzz/corpus/ScheduleReader
+for name in "${targets[@]}"; do
+    corpus=build-fuzz/corpus/$name
+    mkdir -p "$corpus"
+    echo "== ${name}Fuzz"
+    build-fuzz/fuzz/${name}Fuzz -runs="$runs" "$corpus" "fuzz/corpus/$name"
+done

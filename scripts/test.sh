@@ -7,7 +7,7 @@ scripts/build.sh
 
 log=build/fuzz.log
 if scripts/fuzz.sh 20000 > "$log" 2>&1; then
-    echo "fuzz: $(grep -E '^Done [0-9]+ runs' "$log" | tail -n 1)"
+    grep -E '^(== |Done [0-9]+ runs)' "$log" | paste -d' ' - - | sed 's/^== /fuzz: /'
 else
     tail -n 60 "$log"
     echo "fuzz: FAILED (full log in $log)"

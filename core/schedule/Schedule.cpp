@@ -491,6 +491,28 @@ void TSchedule::DeleteRows(int first, int last)
     m_modified = true;
 }
 
+int TSchedule::DeleteBlankRows()
+{
+    std::vector<bool> blank(m_rows.size());
+    for (int r = 1; r <= RowCount(); ++r)
+        blank[size_t(r - 1)] = IsRowBlank(r);
+    size_t kept = 0;
+    for (size_t i = 0; i < m_rows.size(); ++i)
+        if (!blank[i]) {
+            if (kept != i)
+                m_rows[kept] = std::move(m_rows[i]);
+            ++kept;
+        }
+    const int removed = int(m_rows.size() - kept);
+    if (removed == 0)
+        return 0;
+    m_rows.resize(kept);
+    RecalcTotals();
+    RecalcIfRunningTotals();
+    m_modified = true;
+    return removed;
+}
+
 void TSchedule::MoveRow(int from, int to)
 {
     if (!ValidRow(from) || !ValidRow(to))

@@ -138,6 +138,8 @@ public:
     bool InsertRow(int at);
     bool AppendRow(int &row);
     void DeleteRows(int first, int last);
+    // Removes every blank row (IsRowBlank) in one pass; gives how many went.
+    int DeleteBlankRows();
     void MoveRow(int from, int to);
     bool IsRowBlank(int row) const;
     void InitRow(int row);

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+namespace lm {
+
+class TSchedule;
+
+// The text a text export writes for a cell: what the column shows, except that a
+// number is written whole, never as "#####", and with more decimals than the
+// column shows where the stored value has them.
+QString ExportCellText(const TSchedule &schedule, int col, int row);
+
+// Exports write to the target's ".LM$" file first and put it in place when it is
+// complete. This finishes that: commits the temporary file when `written`,
+// otherwise (or when the commit fails) removes it and tells the user `error`.
+bool CommitExport(const QString &tempName, const QString &fileName, bool written, const QString &error);
+QString ExportTempName(const QString &fileName);
+
+} // namespace lm

@@ -1,0 +1,88 @@
+#include "interchange/ExportSupport.h"
+#include "interchange/ScheduleExport.h"
+
+#include "common/FileUtils.h"
+#include "common/Win1252.h"
+#include "schedule/Schedule.h"
+
+#include <QFile>
+#include <algorithm>
+#include <vector>
+
+namespace lm {
+
+namespace {
+
+QString FitToWidth(const QString &text, int width, int justification)
+{
+    const int pad = width - int(text.size());
+    if (pad <= 0)
+        return text;
+    switch (justification) {
+    case jRight:
+        return QString(pad, u' ') + text;
+    case jCenter:
+        return QString(pad / 2, u' ') + text + QString(pad - pad / 2, u' ');
+    default:
+        return text + QString(pad, u' ');
+    }
+}
+
+bool WriteLine(QFile &file, const QString &line)
+{
+    const QByteArray bytes = ToWin1252(line) + "\r\n";
+    return file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+// One line for the headings and one per row, every cell in double quotes with a
+// quote inside doubled, so that any reader of the format gets the text back.
+bool ExportCsv(const TSchedule &schedule, const QString &fileName)
+{
+    const QString temp = ExportTempName(fileName);
+    QFile file(temp);
+    bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    for (int row = 0; written && row <= schedule.RowCount(); ++row) {
+        QString line;
+        for (int col = 1; col <= schedule.ColCount(); ++col) {
+            if (col > 1)
+                line += u',';
+            QString text = ExportCellText(schedule, col, row);
+            line += u'"' + text.replace(u'"', QStringLiteral("\"\"")) + u'"';
+        }
+        written = WriteLine(file, line);
+    }
+    written = written && file.flush();
+    const QString error = QStringLiteral("%1 could not be written: %2").arg(BareFileName(fileName), file.errorString());
+    file.close();
+    return CommitExport(temp, fileName, written, error);
+}
+
+// Every column as wide as its Width, or as its longest value where a number needs
+// more, so that each value is written whole and every line has the same layout.
+bool ExportFixedText(const TSchedule &schedule, const QString &fileName)
+{
+    std::vector<int> widths;
+    for (int col = 1; col <= schedule.ColCount(); ++col) {
+        int width = schedule.Width(col);
+        for (int row = 1; row <= schedule.RowCount(); ++row)
+            width = std::max(width, int(ExportCellText(schedule, col, row).size()));
+        widths.push_back(width);
+    }
+    const QString temp = ExportTempName(fileName);
+    QFile file(temp);
+    bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    for (int row = 1; written && row <= schedule.RowCount(); ++row) {
+        QString line;
+        for (int col = 1; col <= schedule.ColCount(); ++col)
+            line += FitToWidth(ExportCellText(schedule, col, row), widths[size_t(col - 1)], schedule.Justification(col));
+        written = WriteLine(file, line);
+    }
+    written = written && file.flush();
+    const QString error = QStringLiteral("%1 could not be written: %2").arg(BareFileName(fileName), file.errorString());
+    file.close();
+    return CommitExport(temp, fileName, written, error);
+}
+
+} // namespace lm

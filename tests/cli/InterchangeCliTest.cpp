@@ -1,0 +1,153 @@
+#include "schedule/Schedule.h"
+#include "interchange/ImportTestSupport.h"
+#include "support/CliRun.h"
+#include "support/RecordingMessages.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace lm {
+namespace {
+
+using test::TRun;
+
+class InterchangeCliTest : public ::testing::Test
+{
+protected:
+    TRun Run(const QStringList &args) const
+    {
+        return test::RunCli(QStringList{QStringLiteral("--home"), m_dir.filePath(QStringLiteral("home"))} + args);
+    }
+
+    static QString Fixture(const char *name)
+    {
+        return QStringLiteral(LM_TEST_DATA "/interchange/data/") + QLatin1String(name);
+    }
+
+    QString Path(const char *name) const { return m_dir.filePath(QLatin1String(name)); }
+
+    QTemporaryDir m_dir;
+    test::RecordingMessages m_msgs;
+};
+
+TEST_F(InterchangeCliTest, ImportsWithChosenColumnsAndMarkup)
+{
+    const TRun run = Run({"import", Fixture("sales.xls"), Path("out.SCD"), "--headings", "--columns", "Amount,2,invoice",
+                          "--taxable-measure", "--sequence"});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    TSchedule schedule;
+    ASSERT_TRUE(schedule.LoadFromFile(Path("out.SCD")));
+    ASSERT_EQ(schedule.ColCount(), 5);
+    EXPECT_EQ(schedule.ColumnHeading(2), u"Amount");
+    EXPECT_EQ(schedule.ColumnHeading(3), u"Date");
+    EXPECT_EQ(schedule.ColumnHeading(4), u"Invoice");
+    EXPECT_EQ(schedule.ColumnHeading(5), u"Taxable Amount");
+    EXPECT_EQ(schedule.Significance(3), csTransactionDate);
+    EXPECT_EQ(schedule.RowCount(), 4);
+    EXPECT_EQ(schedule.Title(), u"Imported Data From sales.xls");
+    EXPECT_FALSE(QFile::exists(Path("out.SCD.LM$")));
+
+    // An existing schedule is replaced only when asked.
+    EXPECT_EQ(Run({"import", Fixture("sales.csv"), Path("out.SCD")}).ExitCode, 1);
+    EXPECT_EQ(Run({"import", Fixture("sales.csv"), Path("out.SCD"), "--overwrite"}).ExitCode, 0);
+}
+
+TEST_F(InterchangeCliTest, ImportErrorsNameTheLine)
+{
+    test::WriteFileBytes(Path("bad.csv"), "A,B,C,D,E\n1,2,3,4,5\n1,2,3,4,5,6\n");
+    const TRun run = Run({"import", Path("bad.csv"), Path("bad.SCD")});
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_TRUE(run.Err.contains(u"error in row: 3.")) << run.Err.toStdString();
+    EXPECT_TRUE(run.Err.contains(u"Too many fields were found."));
+    EXPECT_FALSE(QFile::exists(Path("bad.SCD")));
+}
+
+TEST_F(InterchangeCliTest, ListsTablesAndFields)
+{
+    const TRun run = Run({"import", Fixture("sales.dbf"), "--list"});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    EXPECT_TRUE(run.Out.contains(u"DBF File (FoxPro, dBase III, dBase IV)"));
+    EXPECT_TRUE(run.Out.contains(u"Records: 4"));
+    EXPECT_TRUE(run.Out.contains(u"4\tAMOUNT\tnumber\tN(7)"));
+    const TRun sheets = Run({"import", Fixture("sales.xls"), "--list", "--table", "Notes", "--headings"});
+    EXPECT_TRUE(sheets.Out.contains(u"  Sales\n* Notes\n")) << sheets.Out.toStdString();
+}
+
+TEST_F(InterchangeCliTest, WorksheetRangeAndDelimiter)
+{
+    ASSERT_EQ(Run({"import", Fixture("sales.wk1"), Path("w.SCD"), "--range", "B10..G14", "--headings"}).ExitCode, 0);
+    TSchedule worksheet;
+    ASSERT_TRUE(worksheet.LoadFromFile(Path("w.SCD")));
+    EXPECT_EQ(worksheet.ColumnHeading(1), u"Invoice");
+    EXPECT_EQ(worksheet.RowCount(), 3);
+
+    test::WriteFileBytes(Path("tabs.txt"), "A\tB\nx\t1\n");
+    ASSERT_EQ(Run({"import", Path("tabs.txt"), Path("t.SCD")}).ExitCode, 0);
+    ASSERT_EQ(Run({"import", Path("tabs.txt"), Path("f.SCD"), "--format", "fixed"}).ExitCode, 0);
+    TSchedule tabs, fixed;
+    ASSERT_TRUE(tabs.LoadFromFile(Path("t.SCD")));
+    ASSERT_TRUE(fixed.LoadFromFile(Path("f.SCD")));
+    EXPECT_EQ(tabs.ColCount(), 2);
+    EXPECT_EQ(fixed.ColCount(), 1);
+}
+
+TEST_F(InterchangeCliTest, WrongUsageExitsWithTwo)
+{
+    const QStringList cases[] = {
+        {"import", Fixture("sales.csv")},
+        {"import", Fixture("sales.csv"), Path("x.SCD"), "--format", "ods"},
+        {"import", Fixture("sales.dbf"), Path("x.SCD"), "--headings"},
+        {"import", Fixture("sales.csv"), Path("x.SCD"), "--table", "Sales"},
+        {"import", Fixture("sales.csv"), Path("x.SCD"), "--range", "A1..B2"},
+        {"import", Fixture("sales.wk1"), Path("x.SCD"), "--columns", "1"},
+        {"import", Fixture("sales.csv"), Path("x.SCD"), "--rows", "5-2"},
+        {"import", Fixture("sales.csv"), Path("x.SCD"), "--delimiter", "\""},
+        {"import", Fixture("sales.csv"), Path("x.SCD"), "--bogus"},
+        {"export", Fixture("sales.csv")},
+        {"export", Path("x.SCD"), Path("out.ods")},
+        {"export", Path("x.SCD"), Path("out.csv"), "--table", "T"},
+    };
+    for (const QStringList &args : cases)
+        EXPECT_EQ(Run(args).ExitCode, 2) << args.join(u' ').toStdString();
+}
+
+TEST_F(InterchangeCliTest, ExportsToEveryFormat)
+{
+    ASSERT_EQ(Run({"import", Fixture("sales.csv"), Path("s.SCD")}).ExitCode, 0);
+    for (const char *name : {"s.csv", "s.txt", "s.dbf", "s.wk1", "s.xls"}) {
+        const TRun run = Run({"export", Path("s.SCD"), Path(name)});
+        EXPECT_EQ(run.ExitCode, 0) << name << run.Err.toStdString();
+        EXPECT_TRUE(QFile::exists(Path(name))) << name;
+    }
+    EXPECT_EQ(test::ReadFileBytes(Path("s.csv")).left(24), QByteArray("\"Invoice\",\"Date\",\"Custom"));
+    EXPECT_EQ(test::ReadFileBytes(Path("s.xls")).left(4), QByteArray("\xD0\xCF\x11\xE0"));
+    EXPECT_EQ(Run({"export", Path("missing.SCD"), Path("m.csv")}).ExitCode, 1);
+}
+
+TEST_F(InterchangeCliTest, ExportsATableIntoADatabase)
+{
+    ASSERT_EQ(Run({"import", Fixture("sales.csv"), Path("s.SCD")}).ExitCode, 0);
+    const auto rowCount = [this](const char *table) {
+        QProcess sqlite;
+        sqlite.start(QStringLiteral("sqlite3"), {Path("audit.db"), QStringLiteral("SELECT COUNT(*) FROM ") + table});
+        sqlite.waitForFinished(30000);
+        return QString::fromUtf8(sqlite.readAllStandardOutput()).trimmed();
+    };
+    ASSERT_EQ(Run({"export", Path("s.SCD"), Path("audit.db")}).ExitCode, 0);
+    const QString rows = rowCount("s");
+    EXPECT_FALSE(rows.isEmpty());
+    ASSERT_EQ(Run({"export", Path("s.SCD"), Path("audit.db"), "--table", "Q1 Sales"}).ExitCode, 0);
+    EXPECT_EQ(rowCount("Q1_Sales"), rows);
+
+    // The table exists: replaced only with --overwrite.
+    const TRun kept = Run({"export", Path("s.SCD"), Path("audit.db"), "--format", "sqlite"});
+    EXPECT_EQ(kept.ExitCode, 1);
+    EXPECT_TRUE(kept.Err.contains(u"already exists")) << kept.Err.toStdString();
+    EXPECT_EQ(Run({"export", Path("s.SCD"), Path("audit.db"), "--overwrite"}).ExitCode, 0);
+    EXPECT_EQ(rowCount("s"), rows);
+}
+
+} // namespace
+} // namespace lm
