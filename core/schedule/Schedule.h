@@ -242,6 +242,7 @@ private:
     }
     TRow NewRow() const;
     void InitCell(int col, int row);
+    void SetTextCell(int col, int row, const QString &text);
     void StoreNumber(int col, int row, long double value);
     // The value of a cell's bytes as GetCellValue gives it.
     static long double CellBytesValue(const uint8_t *cell, uint8_t dataType);

@@ -106,17 +106,13 @@ void TSchedule::SetCellText(int col, int row, const QString &text)
     if (!ValidCol(col) || !ValidRow(row))
         return;
     m_props.GroupBy.clear();
-    const QString before = GetCellText(col, row);
     const TColumnDef &def = Def(col);
-    switch (def.DataType) {
-    case ctText: {
-        const QByteArray bytes = ToWin1252(text.left(def.StorageSize - 1));
-        uint8_t *cell = Cell(col, row);
-        std::memset(cell, 0, def.StorageSize);
-        cell[0] = uint8_t(bytes.size());
-        std::memcpy(cell + 1, bytes.constData(), size_t(bytes.size()));
-        break;
+    if (def.DataType == ctText) {
+        SetTextCell(col, row, text);
+        return;
     }
+    const QString before = GetCellText(col, row);
+    switch (def.DataType) {
     case ctDate:
         if (text.isEmpty()) {
             WriteDouble(Cell(col, row), 0.0);
@@ -168,6 +164,24 @@ void TSchedule::SetCellText(int col, int row, const QString &text)
         m_modified = true;
         m_sorted = false;
     }
+}
+
+// Text goes straight into the cell's bytes: imports set millions of cells.
+void TSchedule::SetTextCell(int col, int row, const QString &text)
+{
+    const TColumnDef &def = Def(col);
+    uint8_t *cell = Cell(col, row);
+    const int length = std::min<int>(int(text.size()), def.StorageSize - 1);
+    uint8_t bytes[256]; // a text cell holds at most 255 characters
+    for (int i = 0; i < length; ++i)
+        bytes[i] = uint8_t(ToWin1252Char(text[i]));
+    if (cell[0] == length && std::memcmp(cell + 1, bytes, size_t(length)) == 0)
+        return;
+    std::memset(cell, 0, def.StorageSize);
+    cell[0] = uint8_t(length);
+    std::memcpy(cell + 1, bytes, size_t(length));
+    m_modified = true;
+    m_sorted = false;
 }
 
 QString TSchedule::GetCellDisplayText(int col, int row) const

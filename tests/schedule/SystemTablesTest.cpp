@@ -385,8 +385,9 @@ TEST(DefaultFolder, LoadsWithoutMessagesWithItsRoles)
         const QString code = t.GetCellText(rates.TaxCodeColumn(), row);
         const QString group = rates.SummaryGroup(QString(), code);
         EXPECT_FALSE(SummaryGroupDescription(groups, group).isEmpty()) << code.toStdString();
-        if (t.GetCellValue(rates.RateColumnOf(u'G'), row) == -1)
+        if (t.GetCellValue(rates.RateColumnOf(u'G'), row) == -1) {
             EXPECT_TRUE(LoadBracketTable(code, brackets) && brackets.RowCount() > 0) << code.toStdString();
+        }
     }
     EXPECT_TRUE(msgs.Empty());
     SetStateSystemFolder(QString());
