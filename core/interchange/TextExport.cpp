@@ -13,21 +13,6 @@ namespace lm {
 
 namespace {
 
-QString FitToWidth(const QString &text, int width, int justification)
-{
-    const int pad = width - int(text.size());
-    if (pad <= 0)
-        return text;
-    switch (justification) {
-    case jRight:
-        return QString(pad, u' ') + text;
-    case jCenter:
-        return QString(pad / 2, u' ') + text + QString(pad - pad / 2, u' ');
-    default:
-        return text + QString(pad, u' ');
-    }
-}
-
 bool WriteLine(QFile &file, const QString &line)
 {
     const QByteArray bytes = ToWin1252(line) + "\r\n";
@@ -76,7 +61,7 @@ bool ExportFixedText(const TSchedule &schedule, const QString &fileName)
     for (int row = 1; written && row <= schedule.RowCount(); ++row) {
         QString line;
         for (int col = 1; col <= schedule.ColCount(); ++col)
-            line += FitToWidth(ExportCellText(schedule, col, row), widths[size_t(col - 1)], schedule.Justification(col));
+            line += PadToWidth(ExportCellText(schedule, col, row), widths[size_t(col - 1)], schedule.Justification(col));
         written = WriteLine(file, line);
     }
     written = written && file.flush();

@@ -31,6 +31,21 @@ QString SignificanceName(int significance)
     return QString::fromLatin1(kSignificanceNames[significance]);
 }
 
+QString PadToWidth(const QString &text, int width, int justification)
+{
+    const int pad = width - int(text.size());
+    if (pad <= 0)
+        return text;
+    switch (justification) {
+    case jRight:
+        return QString(pad, u' ') + text;
+    case jCenter:
+        return QString(pad / 2, u' ') + text + QString(pad - pad / 2, u' ');
+    default:
+        return text + QString(pad, u' ');
+    }
+}
+
 bool IsSingleColumnSignificance(int significance)
 {
     return significance != csNone && significance != csTaxCode && significance != csTaxCategory;

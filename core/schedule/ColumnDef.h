@@ -42,6 +42,10 @@ bool IsSingleColumnSignificance(int significance);
 
 enum TJustification : uint8_t { jLeft = 0, jRight = 1, jCenter = 2 };
 
+// Pads a text with blanks to `width` characters where the justification puts
+// it; a text of that width or wider comes back as it is.
+QString PadToWidth(const QString &text, int width, int justification);
+
 // One column definition: the 115-byte record of the schedule file.
 struct TColumnDef
 {

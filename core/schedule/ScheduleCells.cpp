@@ -193,15 +193,7 @@ QString TSchedule::GetCellDisplayText(int col, int row) const
     const int justification = Def(col).Justification;
     if (text.size() >= width) // a right-justified text keeps its end, as its padding would
         return justification == jRight ? text.right(width) : text.left(width);
-    const int pad = width - int(text.size());
-    switch (justification) {
-    case jRight:
-        return QString(pad, u' ') + text;
-    case jCenter:
-        return QString(pad / 2, u' ') + text + QString(pad - pad / 2, u' ');
-    default:
-        return text + QString(pad, u' ');
-    }
+    return PadToWidth(text, width, justification);
 }
 
 long double TSchedule::CellBytesValue(const uint8_t *cell, uint8_t dataType)

@@ -2,6 +2,7 @@
 #include "schedule/Schedule.h"
 #include "support/QtPrinting.h"
 #include "support/RecordingMessages.h"
+#include "support/ScheduleRows.h"
 
 #include <gtest/gtest.h>
 
@@ -25,22 +26,14 @@ void MakeSales(TSchedule &s)
     s.InsertColumnEx(4, ctCheckBox, "Exempt", 1, 0, "", false, true, jCenter);
 }
 
-int Append(TSchedule &s, const QStringList &cells)
-{
-    int row = 0;
-    s.AppendRow(row);
-    for (int c = 0; c < cells.size(); ++c)
-        s.SetCellText(c + 1, row, cells[c]);
-    return row;
-}
 
 void FillSales(TSchedule &s)
 {
     MakeSales(s);
-    Append(s, {"1001", "3/15/24", "1,234.50", "X"});
-    const int struck = Append(s, {"O'Brien \"Inn\"", "", "", ""});
+    lm::test::AppendCells(s, {"1001", "3/15/24", "1,234.50", "X"});
+    const int struck = lm::test::AppendCells(s, {"O'Brien \"Inn\"", "", "", ""});
     s.ToggleRedline(struck);
-    Append(s, {"1003", "12/31/99", "-0.25", ""});
+    lm::test::AppendCells(s, {"1003", "12/31/99", "-0.25", ""});
 }
 
 // SQL drivers are plugins, which Qt loads only inside an application object.
@@ -145,7 +138,7 @@ TEST_F(DatabaseExportTest, HostileHeadingsAndTableNamesStayNames)
     ASSERT_EQ(Sqlite("CREATE TABLE keep (a); INSERT INTO keep VALUES (1); SELECT count(*) FROM keep;"), "1");
     TSchedule s;
     s.InsertColumnEx(1, ctText, "\"); DROP TABLE keep; --", 30, 0, "", false, false, jLeft);
-    Append(s, {"'); DROP TABLE keep; --"});
+    lm::test::AppendCells(s, {"'); DROP TABLE keep; --"});
     RecordingMessages messages;
     ASSERT_TRUE(ExportDatabase(Target(), s, "t\"; DROP TABLE keep; --"));
     EXPECT_TRUE(messages.Empty());

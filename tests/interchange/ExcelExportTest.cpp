@@ -4,6 +4,7 @@
 #include "support/FreeXlBook.h"
 #include "support/QtPrinting.h"
 #include "support/RecordingMessages.h"
+#include "support/ScheduleRows.h"
 
 #include <gtest/gtest.h>
 
@@ -27,14 +28,6 @@ void MakeSales(TSchedule &s)
     s.InsertColumnEx(4, ctCheckBox, "Exempt", 1, 0, "", false, true, jCenter);
 }
 
-int Append(TSchedule &s, const QStringList &cells)
-{
-    int row = 0;
-    s.AppendRow(row);
-    for (int c = 0; c < cells.size(); ++c)
-        s.SetCellText(c + 1, row, cells[c]);
-    return row;
-}
 
 class ExcelExportTest : public ::testing::Test
 {
@@ -51,16 +44,16 @@ TEST_F(ExcelExportTest, CellsMarksNotesAndTotalsReadBack)
 {
     TSchedule s;
     MakeSales(s);
-    const int paid = Append(s, {"1001", "3/15/24", "1,234.50", "X"});
+    const int paid = lm::test::AppendCells(s, {"1001", "3/15/24", "1,234.50", "X"});
     s.SetNote(paid, "Reviewed with the taxpayer\r\nCopy on file");
-    const int struck = Append(s, {"1002", "", "", ""});
+    const int struck = lm::test::AppendCells(s, {"1002", "", "", ""});
     s.ToggleRedline(struck);
-    const int yellow = Append(s, {"1003", "1/2/23", "-20", ""});
+    const int yellow = lm::test::AppendCells(s, {"1003", "1/2/23", "-20", ""});
     s.SetHighlight(yellow, 1);
-    const int both = Append(s, {"Caf\u00e9 \u20ac", "12/31/99", "7", "X"});
+    const int both = lm::test::AppendCells(s, {"Caf\u00e9 \u20ac", "12/31/99", "7", "X"});
     s.SetHighlight(both, 2);
     s.ToggleRedline(both);
-    const int red = Append(s, {"1005", "", "0.005", ""});
+    const int red = lm::test::AppendCells(s, {"1005", "", "0.005", ""});
     s.SetHighlight(red, 4);
     s.RecalcTotals();
 
@@ -172,7 +165,7 @@ TEST_F(ExcelExportTest, LongStringTableReadsBack)
     for (int i = 0; i < 300; ++i) {
         const QString filler = QString(i % 3 == 0 ? u'\u20ac' : QChar(u'a' + i % 26));
         texts << QStringLiteral("%1 ").arg(i) + filler.repeated(200 + i % 47);
-        Append(s, {texts.last()});
+        lm::test::AppendCells(s, {texts.last()});
     }
     const QString file = Path("Long.xls");
     ASSERT_TRUE(ExportExcel(file, s));
@@ -240,7 +233,7 @@ TEST_F(ExcelExportTest, ExistingTargetIsReplacedWhole)
     }
     TSchedule s;
     MakeSales(s);
-    Append(s, {"1001", "3/15/24", "5", ""});
+    lm::test::AppendCells(s, {"1001", "3/15/24", "5", ""});
     ASSERT_TRUE(ExportExcel(file, s));
     FreeXlBook book(file);
     ASSERT_TRUE(book.IsOpen()) << book.OpenResult();

@@ -2,6 +2,7 @@
 #include "schedule/Schedule.h"
 #include "support/QtPrinting.h"
 #include "support/XlsLooks.h"
+#include "support/ScheduleRows.h"
 
 #include <gtest/gtest.h>
 
@@ -57,14 +58,6 @@ TEST(ExcelFormatting, ReaderSeesWhatLibreOfficeWrote)
 
 namespace {
 
-int Append(TSchedule &s, const QStringList &cells)
-{
-    int row = 0;
-    s.AppendRow(row);
-    for (int c = 0; c < cells.size(); ++c)
-        s.SetCellText(c + 1, row, cells[c]);
-    return row;
-}
 
 } // namespace
 
@@ -76,14 +69,14 @@ TEST(ExcelFormatting, ExportShowsHighlightsRedlinesFormatsAndBorders)
     s.InsertColumnEx(3, ctNumeric, "Amount", 12, 2, "", true, true, jRight);
     s.InsertColumnEx(4, ctCheckBox, "Exempt", 1, 0, "", false, true, jCenter);
     s.InsertColumnEx(5, ctNumeric, "Qty", 6, 0, "", true, false, jRight);
-    Append(s, {"1001", "3/15/24", "1,234.50", "X", "3"});
-    s.SetHighlight(Append(s, {"1002", "", "", "", ""}), 1);
-    s.ToggleRedline(Append(s, {"1003", "1/2/23", "5", "", "1"}));
-    const int both = Append(s, {"1004", "1/3/23", "6", "", "1"});
+    lm::test::AppendCells(s, {"1001", "3/15/24", "1,234.50", "X", "3"});
+    s.SetHighlight(lm::test::AppendCells(s, {"1002", "", "", "", ""}), 1);
+    s.ToggleRedline(lm::test::AppendCells(s, {"1003", "1/2/23", "5", "", "1"}));
+    const int both = lm::test::AppendCells(s, {"1004", "1/3/23", "6", "", "1"});
     s.SetHighlight(both, 2);
     s.ToggleRedline(both);
-    s.SetHighlight(Append(s, {"1005", "", "7", "", "2"}), 3);
-    s.SetHighlight(Append(s, {"1006", "", "8", "", "2"}), 4);
+    s.SetHighlight(lm::test::AppendCells(s, {"1005", "", "7", "", "2"}), 3);
+    s.SetHighlight(lm::test::AppendCells(s, {"1006", "", "8", "", "2"}), 4);
     s.RecalcTotals();
 
     QTemporaryDir folder;

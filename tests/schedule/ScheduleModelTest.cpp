@@ -3,6 +3,7 @@
 #include "schedule/Schedule.h"
 #include "support/QtPrinting.h"
 #include "support/RecordingMessages.h"
+#include "support/ScheduleRows.h"
 
 #include <gtest/gtest.h>
 
@@ -21,14 +22,6 @@ void MakeSales(TSchedule &s)
     s.InsertColumnOfType(4, ctCheckBox, "Exempt", 1);
 }
 
-int Append(TSchedule &s, const QStringList &cells)
-{
-    int row = 0;
-    s.AppendRow(row);
-    for (int c = 0; c < cells.size(); ++c)
-        s.SetCellText(c + 1, row, cells[c]);
-    return row;
-}
 
 } // namespace
 
@@ -80,7 +73,7 @@ TEST(ScheduleModel, NumericEntryRules)
     for (const auto &c : cases) {
         TSchedule s;
         MakeSales(s);
-        const int row = Append(s, {});
+        const int row = lm::test::AppendCells(s, {});
         s.SetCellText(3, row, c.typed);
         EXPECT_EQ(s.GetRawNumber(3, row), c.stored) << c.typed;
         EXPECT_EQ(s.GetNote(row), c.note) << c.typed;
@@ -94,7 +87,7 @@ TEST(ScheduleModel, PercentColumnAndBlankEntry)
     TColumnDef def = s.ColumnDef(3);
     def.Percent = true;
     s.SetColumnDef(3, def);
-    const int row = Append(s, {"", "", "7.5"});
+    const int row = lm::test::AppendCells(s, {"", "", "7.5"});
     EXPECT_EQ(s.GetCellValue(3, row), 0.075L);
     EXPECT_EQ(s.GetCellText(3, row), "7.50%");
     s.SetCellText(3, row, "");
@@ -106,7 +99,7 @@ TEST(ScheduleModel, CheckBoxEntry)
 {
     TSchedule s;
     MakeSales(s);
-    const int row = Append(s, {});
+    const int row = lm::test::AppendCells(s, {});
     for (const char *on : {"x", "X", "1", "t", "Y"}) {
         s.SetCellText(4, row, "");
         s.SetCellText(4, row, on);
@@ -124,7 +117,7 @@ TEST(ScheduleModel, DateEntryKeepsTheCellOnBadText)
 {
     TSchedule s;
     MakeSales(s);
-    const int row = Append(s, {"", "05-JAN-07"});
+    const int row = lm::test::AppendCells(s, {"", "05-JAN-07"});
     EXPECT_EQ(s.GetCellText(2, row), "01/05/2007");
     s.SetCellText(2, row, "13/45/2007");
     EXPECT_EQ(s.GetCellText(2, row), "01/05/2007");
@@ -138,7 +131,7 @@ TEST(ScheduleModel, TextIsCutAndWideNumbersShowHashes)
     TSchedule s;
     s.InsertColumnOfType(1, ctText, "Code", 3);
     s.InsertColumnEx(2, ctNumeric, "N", 6, 2, "", true, true, jRight);
-    const int row = Append(s, {"ABCDEF", "123456"});
+    const int row = lm::test::AppendCells(s, {"ABCDEF", "123456"});
     EXPECT_EQ(s.GetCellText(1, row), "ABC");
     EXPECT_EQ(s.GetCellText(2, row), "######");
     EXPECT_EQ(s.GetCellValue(2, row), 123456);
@@ -171,7 +164,7 @@ TEST(ScheduleModel, DisplayTextIsFittedToWidthByJustification)
         s.InsertColumnEx(1, ctText, "T", 6, 0, "", false, false, c.justification);
         s.InsertColumnEx(2, ctDate, "D", 8, 0, "mm/dd/yyyy", false, false, c.justification);
         const int col = QString(c.typed).contains(u'/') ? 2 : 1;
-        const int row = Append(s, {});
+        const int row = lm::test::AppendCells(s, {});
         s.SetCellText(col, row, c.typed);
         EXPECT_EQ(s.GetCellDisplayText(col, row), c.shown) << c.justification << " " << c.typed;
     }
@@ -183,7 +176,7 @@ TEST(ScheduleModel, AutoIncrementNumbersNewRows)
     s.InsertColumnOfType(1, ctText, "Name", 5);
     s.InsertSequenceColumn(1);
     for (int i = 0; i < 3; ++i)
-        Append(s, {});
+        lm::test::AppendCells(s, {});
     EXPECT_EQ(s.GetCellText(1, 1), "1");
     EXPECT_EQ(s.GetCellText(1, 3), "3");
     s.InsertRow(2);
@@ -197,9 +190,9 @@ TEST(ScheduleModel, TotalsFollowRedlinesAndEdits)
 {
     TSchedule s;
     MakeSales(s);
-    Append(s, {"a", "", "10", "x"});
-    Append(s, {"b", "", "20.25", ""});
-    Append(s, {"c", "", "5/0", "x"});
+    lm::test::AppendCells(s, {"a", "", "10", "x"});
+    lm::test::AppendCells(s, {"b", "", "20.25", ""});
+    lm::test::AppendCells(s, {"c", "", "5/0", "x"});
     EXPECT_EQ(s.ColumnTotal(3), 30.25L);
     EXPECT_EQ(s.ColumnTotal(4), 2);
     s.ToggleRedline(1);
@@ -254,7 +247,7 @@ TEST(ScheduleModel, RetypingKeepsTextAndOtherFormulas)
     MakeSales(s);
     s.InsertColumnOfType(5, ctNumeric, "Tax", 10);
     s.SetColumnFormula(5, "C*0.06");
-    Append(s, {"01/02/2003", "", "100"});
+    lm::test::AppendCells(s, {"01/02/2003", "", "100"});
     TColumnDef def = s.ColumnDef(1);
     def.DataType = ctDate;
     def.Width = 10;
@@ -283,7 +276,7 @@ TEST(ScheduleModel, SortByKeys)
     s.InsertColumnOfType(3, ctText, "Tag", 5);
     const QStringList rows[] = {{"b", "2", "1"}, {"A", "1", "2"}, {"a", "3", "3"}, {"B", "", "4"}, {" a", "1", "5"}};
     for (const QStringList &r : rows)
-        Append(s, r);
+        lm::test::AppendCells(s, r);
     EXPECT_FALSE(s.Sort("A1"));
     EXPECT_FALSE(s.Sort("AD"));
     EXPECT_FALSE(s.Sort(""));
@@ -305,8 +298,8 @@ TEST(ScheduleModel, SortKeysAreAsciiLetters)
     TSchedule s;
     for (int col = 1; col <= 9; ++col)
         s.InsertColumnOfType(col, ctText, QString(QChar(u'A' + col - 1)), 3);
-    Append(s, {"", "", "", "", "", "", "", "", "2"});
-    Append(s, {"", "", "", "", "", "", "", "", "1"});
+    lm::test::AppendCells(s, {"", "", "", "", "", "", "", "", "2"});
+    lm::test::AppendCells(s, {"", "", "", "", "", "", "", "", "1"});
     // A dotless i upper-cases to I but names no column.
     EXPECT_FALSE(s.Sort(QString::fromUtf8("\u0131")));
     EXPECT_EQ(s.SortKeys(), "");
@@ -325,7 +318,7 @@ TEST(ScheduleModel, BinarySearchAndLastEqual)
     const QStringList rows[] = {{"AA", "01/01/2000", "1"}, {"bb", "01/01/2000", "2"}, {"BB", "07/01/2005", "3"},
                                 {"BB", "07/01/2005", "4"}, {"cc", "01/01/2001", "5"}};
     for (const QStringList &r : rows)
-        Append(s, r);
+        lm::test::AppendCells(s, r);
     int row = 0;
     EXPECT_TRUE(s.FindLastEqual(1, "bb", row));
     EXPECT_EQ(row, 4);
@@ -377,8 +370,8 @@ TEST(ScheduleModel, RowTaxCodes)
     s.SetSignificance(4, csAExempt);
     s.SetSignificance(5, csTaxCode);
     s.SetSignificance(6, csTaxCode);
-    Append(s, {"", "", "", "x", "L1", "L2"});
-    Append(s, {"", "", "", "", "M1", ""});
+    lm::test::AppendCells(s, {"", "", "", "x", "L1", "L2"});
+    lm::test::AppendCells(s, {"", "", "", "", "M1", ""});
     EXPECT_EQ(s.CollectTaxCodeColumns(), 6);
     EXPECT_EQ(s.RowTaxCode(1, 1), "");
     EXPECT_EQ(s.RowTaxCode(1, 2), "STATE");
@@ -396,8 +389,8 @@ TEST(ScheduleModel, AppendRowsFromMapsByHeading)
     TColumnDef precise = source.ColumnDef(3);
     precise.Decimals = 4;
     source.SetColumnDef(3, precise);
-    Append(source, {"one", "12/31/1999", "1.23456", "x", "e1"});
-    Append(source, {"two", "", "2", "", "e2"});
+    lm::test::AppendCells(source, {"one", "12/31/1999", "1.23456", "x", "e1"});
+    lm::test::AppendCells(source, {"two", "", "2", "", "e2"});
     source.ToggleRedline(2);
     source.SetNote(1, "a note");
     source.SetHighlight(1, 3);
@@ -444,7 +437,7 @@ TEST(ScheduleModel, SubtotalsBreakByGroup)
     const QStringList rows[] = {{"E", "01/15/2023", "1"}, {"e", "02/10/2023", "2"},
                                 {"E", "04/01/2023", "4"}, {"W", "04/02/2023", "8"}};
     for (const QStringList &r : rows)
-        Append(s, r);
+        lm::test::AppendCells(s, r);
     TScheduleProperties props = s.Properties();
     props.GroupBy = "AB";
     props.DateGrouping = 2; // quarters
@@ -481,7 +474,7 @@ TEST(ScheduleModel, SubtotalGroupLetterWithoutColumnNeverBreaks)
     s.InsertColumnOfType(1, ctText, "Region", 5);
     s.InsertColumnOfType(2, ctNumeric, "Amount", 10);
     for (const char *region : {"E", "E", "W"})
-        Append(s, {region, "1"});
+        lm::test::AppendCells(s, {region, "1"});
     s.SetGroupBy("AZ"); // Z names no column
     int levels = 0;
     s.BeginSubtotals(levels);
@@ -507,7 +500,7 @@ TEST(ScheduleModel, MoveRowsToTop)
     TSchedule s;
     s.InsertColumnOfType(1, ctText, "Tag", 5);
     for (const char *tag : {"1", "2", "3", "4"})
-        Append(s, {tag});
+        lm::test::AppendCells(s, {tag});
     s.ToggleRedline(2);
     s.ToggleRedline(4);
     s.MoveRedlinedRowsToTop();
@@ -530,7 +523,7 @@ TEST(ScheduleModel, SortOrdersNumbersAndDatesByValue)
     const char *numbers[] = {"3", "-0.5", "", "0.000001", "-1000000", "2.5", "0", "-5", "1e15", "-0.000001"};
     const char *dates[] = {"1/2/2020", "", "12/31/1899", "1/1/1900", "7/4/1776", "1/1/2020", "", "3/3/3000", "1/1/0001", "2/2/2002"};
     for (int i = 0; i < 10; ++i)
-        Append(s, {numbers[i], dates[i]});
+        lm::test::AppendCells(s, {numbers[i], dates[i]});
     s.SetCellValue(1, 4, 1e-300L); // far below a double's range
     ASSERT_TRUE(s.Sort("A"));
     QStringList order;
@@ -555,7 +548,7 @@ TEST(ScheduleModel, SubtotalCountsOfCheckBoxesAreNotCut)
     s.InsertColumnOfType(2, ctCheckBox, "Exempt", 1);
     s.InsertColumnEx(3, ctNumeric, "N", 4, 0, "", false, true, jRight);
     for (int i = 0; i < 12; ++i)
-        Append(s, {"E", "x", "9999"});
+        lm::test::AppendCells(s, {"E", "x", "9999"});
     s.SetGroupBy("A");
     int levels = 0;
     s.BeginSubtotals(levels);
