@@ -1,4 +1,5 @@
-#include "common/Dates.h"
+#include "BenchSchedule.h"
+
 #include "interchange/DatabaseExport.h"
 #include "interchange/ScheduleExport.h"
 #include "schedule/Schedule.h"
@@ -10,7 +11,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <random>
 
 // Exports of a schedule of the largest size the program accepts: 200,000 rows of
 // 12 columns of every type, with some notes, highlights and redlined rows.
@@ -19,14 +19,7 @@ namespace {
 constexpr int kRows = lm::TSchedule::kMaxRows;
 constexpr int kIterations = 3;
 
-struct TBenchColumn
-{
-    lm::TColumnType Type;
-    const char *Heading;
-    int Width;
-};
-
-const TBenchColumn kColumns[] = {
+const std::vector<lm::bench::TBenchColumn> kColumns = {
     {lm::ctText, "Invoice", 10},   {lm::ctDate, "Date", 10},       {lm::ctText, "Customer", 30},
     {lm::ctText, "City", 20},      {lm::ctText, "Tax Code", 5},    {lm::ctNumeric, "Amount", 14},
     {lm::ctNumeric, "Tax", 12},    {lm::ctCheckBox, "Exempt", 1},  {lm::ctDate, "Shipped", 10},
@@ -35,45 +28,6 @@ const TBenchColumn kColumns[] = {
 
 lm::TSchedule g_schedule;
 QString g_folder;
-
-void GenerateSchedule(lm::TSchedule &schedule)
-{
-    for (const TBenchColumn &column : kColumns)
-        schedule.InsertColumnEx(schedule.ColCount() + 1, column.Type, QLatin1String(column.Heading), column.Width,
-                                column.Type == lm::ctNumeric ? 2 : 0,
-                                column.Type == lm::ctDate ? QStringLiteral("mm/dd/yyyy") : QString(),
-                                column.Type == lm::ctNumeric, column.Type != lm::ctText, lm::jLeft);
-    std::mt19937 random(20240101);
-    const double firstDay = lm::EncodeDate(2019, 1, 1);
-    for (int n = 0; n < kRows; ++n) {
-        int row = 0;
-        schedule.AppendRow(row);
-        for (int col = 1; col <= schedule.ColCount(); ++col) {
-            const TBenchColumn &column = kColumns[col - 1];
-            switch (column.Type) {
-            case lm::ctText:
-                schedule.SetCellText(col, row, QStringLiteral("%1 %2").arg(QLatin1String(column.Heading)).arg(random() % 5000));
-                break;
-            case lm::ctDate:
-                schedule.SetDate(col, row, firstDay + random() % 1826);
-                break;
-            case lm::ctNumeric:
-                schedule.SetCellValue(col, row, (long double)(random() % 100000000) / 100);
-                break;
-            default:
-                schedule.SetChecked(col, row, random() % 5 == 0);
-                break;
-            }
-        }
-        if (n % 37 == 0)
-            schedule.SetNote(row, QStringLiteral("Reviewed with the taxpayer\r\nInvoice copy on file"));
-        if (n % 53 == 0)
-            schedule.SetHighlight(row, 1 + n % 4);
-        if (n % 101 == 0)
-            schedule.ToggleRedline(row);
-    }
-    schedule.RecalcTotals();
-}
 
 void BM_ExportExcel(benchmark::State &state)
 {
@@ -120,7 +74,7 @@ int main(int argc, char **argv)
         return 1;
     }
     g_folder = folder.path();
-    GenerateSchedule(g_schedule);
+    lm::bench::FillBenchSchedule(g_schedule, kColumns, kRows);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -1,4 +1,5 @@
-#include "common/Dates.h"
+#include "BenchSchedule.h"
+
 #include "schedule/Schedule.h"
 
 #include <QFile>
@@ -11,12 +12,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <random>
 #include <vector>
 #include <unistd.h>
 
 // A schedule of the largest size the program accepts: 200,000 rows of 20 columns
-// of every type, with some notes and redlined rows. It is written once and every
+// of every type, with some notes, highlights and redlined rows. It is written once and every
 // benchmark works on that file.
 namespace {
 
@@ -25,14 +25,7 @@ constexpr int kIterations = 5;
 constexpr qint64 kChunkSize = 1 << 20;
 const QString kSortKeys = QStringLiteral("BC"); // transaction date, then customer
 
-struct TBenchColumn
-{
-    lm::TColumnType Type;
-    const char *Heading;
-    int Width;
-};
-
-const TBenchColumn kColumns[] = {
+const std::vector<lm::bench::TBenchColumn> kColumns = {
     {lm::ctText, "Invoice", 10},
     {lm::ctDate, "Date", 10},
     {lm::ctText, "Customer", 30},
@@ -59,52 +52,10 @@ QString g_schedulePath;
 QString g_scratchPath;
 qint64 g_fileSize = 0;
 
-QString RandomText(std::mt19937 &random, const char *prefix, int choices)
-{
-    return QStringLiteral("%1 %2").arg(QLatin1String(prefix)).arg(random() % unsigned(choices));
-}
-
 void GenerateSchedule(const QString &path)
 {
     lm::TSchedule schedule;
-    for (const TBenchColumn &column : kColumns) {
-        lm::TColumnDef def;
-        def.DataType = column.Type;
-        def.Heading = QLatin1String(column.Heading);
-        def.Width = uint16_t(column.Width);
-        def.Decimals = column.Type == lm::ctNumeric ? 2 : 0;
-        def.DateFormat = column.Type == lm::ctDate ? QStringLiteral("mm/dd/yyyy") : QString();
-        def.UseCommas = column.Type == lm::ctNumeric;
-        def.ShowTotal = column.Type == lm::ctNumeric || column.Type == lm::ctCheckBox;
-        schedule.AddColumn(def);
-    }
-
-    std::mt19937 random(20240101);
-    const double firstDay = lm::EncodeDate(2019, 1, 1);
-    for (int n = 0; n < kRows; ++n) {
-        int row = 0;
-        schedule.AppendRow(row);
-        for (int col = 1; col <= schedule.ColCount(); ++col) {
-            switch (kColumns[col - 1].Type) {
-            case lm::ctText:
-                schedule.SetCellText(col, row, RandomText(random, kColumns[col - 1].Heading, 5000));
-                break;
-            case lm::ctDate:
-                schedule.SetDate(col, row, firstDay + random() % 1826);
-                break;
-            case lm::ctNumeric:
-                schedule.SetCellValue(col, row, (long double)(random() % 100000000) / 100);
-                break;
-            default:
-                schedule.SetChecked(col, row, random() % 5 == 0);
-                break;
-            }
-        }
-        if (n % 37 == 0)
-            schedule.SetNote(row, QStringLiteral("Reviewed with the taxpayer\r\nInvoice copy on file"));
-        if (n % 101 == 0)
-            schedule.ToggleRedline(row);
-    }
+    lm::bench::FillBenchSchedule(schedule, kColumns, kRows);
     if (!schedule.SaveToFile(path)) {
         std::fprintf(stderr, "Could not write %s\n", qPrintable(path));
         std::exit(1);
