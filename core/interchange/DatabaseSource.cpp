@@ -11,13 +11,24 @@ namespace lm {
 
 namespace {
 
-void AddColumn(TSchedule &schedule, const TImportField &field)
+// Text and integer fields become Text columns, which take the width of their
+// longest text; the other kinds have fixed widths.
+bool IsTextColumn(const TImportField &field)
+{
+    return field.Kind != TFieldKind::Boolean && field.Kind != TFieldKind::Number && field.Kind != TFieldKind::Date;
+}
+
+int StartWidth(const TImportField &field)
+{
+    if (field.Kind == TFieldKind::Integer)
+        return 8;
+    return field.Size > 49 || field.Size < 1 ? 1 : field.Size;
+}
+
+void AddColumn(TSchedule &schedule, const TImportField &field, int textWidth)
 {
     const int pos = schedule.ColCount() + 1;
     switch (field.Kind) {
-    case TFieldKind::Integer:
-        schedule.InsertColumnOfType(pos, ctText, field.Name, 8);
-        break;
     case TFieldKind::Boolean:
         schedule.InsertColumnOfType(pos, ctCheckBox, field.Name, 1);
         break;
@@ -28,7 +39,7 @@ void AddColumn(TSchedule &schedule, const TImportField &field)
         schedule.InsertColumnOfType(pos, ctDate, field.Name, 10);
         break;
     default:
-        schedule.InsertColumnOfType(pos, ctText, field.Name, field.Size > 49 || field.Size < 1 ? 1 : field.Size);
+        schedule.InsertColumnOfType(pos, ctText, field.Name, textWidth);
         break;
     }
 }
@@ -63,6 +74,8 @@ bool TDatabaseSource::SelectTable(const QString &name)
     return true;
 }
 
+// Two walks through the table: the first finds how wide each Text column must be,
+// the second fills the rows, so no column is rebuilt on the way.
 bool TDatabaseSource::Import(TSchedule &schedule, const TImportOptions &options, IProgress &progress)
 {
     const std::vector<int> chosen = options.ChosenFields(int(m_fields.size()));
@@ -70,45 +83,60 @@ bool TDatabaseSource::Import(TSchedule &schedule, const TImportOptions &options,
         ShowError(QStringLiteral("No columns were chosen to import."));
         return false;
     }
+    std::vector<int> widths;
     for (int field : chosen)
-        AddColumn(schedule, m_fields[size_t(field)]);
-    if (!Rewind()) {
-        ShowError(m_error);
-        DiscardImport(schedule);
-        return false;
-    }
+        widths.push_back(StartWidth(m_fields[size_t(field)]));
     const qint64 first = std::max<qint64>(options.FirstRow, 1);
     const qint64 last = options.LastRow > 0 ? options.LastRow : m_recordCount;
     std::vector<QString> values;
-    for (qint64 record = 1; record <= last && schedule.RowCount() < TSchedule::kMaxRows; ++record) {
-        m_error.clear();
-        if (!NextRecord(values)) {
-            if (m_error.isEmpty())
-                break;
+    for (int pass = 1; pass <= 2; ++pass) {
+        if (pass == 2)
+            for (size_t c = 0; c < chosen.size(); ++c)
+                AddColumn(schedule, m_fields[size_t(chosen[c])], widths[c]);
+        if (!Rewind()) {
             ShowError(m_error);
             DiscardImport(schedule);
             return false;
         }
-        progress.SetPosition(record, std::max(last, record));
-        if (progress.Aborted()) {
-            DiscardImport(schedule);
-            return false;
-        }
-        if (record < first)
-            continue;
-        int row = 0;
-        schedule.AppendRow(row);
-        for (size_t c = 0; c < chosen.size(); ++c) {
-            const int col = int(c) + 1;
-            schedule.SetCellTextWiden(col, row, OneLine(values[size_t(chosen[c])]).trimmed());
-            TColumnDef def = schedule.ColumnDef(col);
-            if (def.DataType == ctNumeric && def.Decimals == 0) {
-                const long double value = schedule.GetCellValue(col, row);
-                if (value != std::floor(value)) {
-                    def.Decimals = 2;
-                    def.UseCommas = true;
-                    def.ShowTotal = true;
-                    schedule.SetColumnDef(col, def);
+        int rows = 0;
+        for (qint64 record = 1; record <= last && rows < TSchedule::kMaxRows; ++record) {
+            m_error.clear();
+            if (!NextRecord(values)) {
+                if (m_error.isEmpty())
+                    break;
+                ShowError(m_error);
+                DiscardImport(schedule);
+                return false;
+            }
+            progress.SetPosition(record + (pass - 1) * last, 2 * std::max(last, record));
+            if (progress.Aborted()) {
+                DiscardImport(schedule);
+                return false;
+            }
+            if (record < first)
+                continue;
+            ++rows;
+            if (pass == 1) {
+                for (size_t c = 0; c < chosen.size(); ++c)
+                    if (IsTextColumn(m_fields[size_t(chosen[c])]))
+                        widths[c] = std::min(std::max(widths[c], int(TrimField(OneLine(values[size_t(chosen[c])])).size())),
+                                             int(TSchedule::kMaxTextWidth));
+                continue;
+            }
+            int row = 0;
+            schedule.AppendRow(row);
+            for (size_t c = 0; c < chosen.size(); ++c) {
+                const int col = int(c) + 1;
+                schedule.SetCellText(col, row, TrimField(OneLine(values[size_t(chosen[c])])));
+                TColumnDef def = schedule.ColumnDef(col);
+                if (def.DataType == ctNumeric && def.Decimals == 0) {
+                    const long double value = schedule.GetCellValue(col, row);
+                    if (value != std::floor(value)) {
+                        def.Decimals = 2;
+                        def.UseCommas = true;
+                        def.ShowTotal = true;
+                        schedule.SetColumnDef(col, def);
+                    }
                 }
             }
         }

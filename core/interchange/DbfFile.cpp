@@ -226,11 +226,6 @@ int TDbfFile::FieldLength(int i) const
     return i >= 0 && i < FieldCount() ? m_fields[size_t(i)].Length : 0;
 }
 
-int TDbfFile::FieldDecimals(int i) const
-{
-    return i >= 0 && i < FieldCount() ? m_fields[size_t(i)].Decimals : 0;
-}
-
 bool TDbfFile::ReadRecord(qint64 n)
 {
     const QString name = BareFileName(m_file.fileName());

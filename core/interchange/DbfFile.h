@@ -45,7 +45,6 @@ public:
     QString FieldName(int i) const;
     char FieldType(int i) const;
     int FieldLength(int i) const;
-    int FieldDecimals(int i) const;
 
     // Reading.
     bool ReadRecord(qint64 n);

@@ -29,7 +29,6 @@ bool TDbfSource::Open(const QString &fileName)
                                    : TFieldKind::Number;
         field.TypeName = QString(QChar::fromLatin1(type));
         field.Size = m_dbf.FieldLength(i);
-        field.Decimals = m_dbf.FieldDecimals(i);
         m_fields.push_back(field);
         m_fieldIndex.push_back(i);
     }
@@ -53,7 +52,8 @@ bool TDbfSource::Import(TSchedule &schedule, const TImportOptions &options, IPro
         schedule.InsertColumnOfType(int(c) + 1, ctText, field.Name,
                                     std::clamp(field.Size, 1, int(TSchedule::kMaxTextWidth)));
     }
-    const qint64 first = std::clamp<qint64>(options.FirstRow, 1, std::max<qint64>(m_dbf.RecordCount(), 1));
+    // A start past the last record reads nothing.
+    const qint64 first = std::max<qint64>(options.FirstRow, 1);
     const qint64 last = options.LastRow > 0 ? std::min(options.LastRow, m_dbf.RecordCount()) : m_dbf.RecordCount();
     for (qint64 record = first; record <= last && schedule.RowCount() < TSchedule::kMaxRows; ++record) {
         progress.SetPosition(record - first + 1, last - first + 1);
@@ -72,7 +72,7 @@ bool TDbfSource::Import(TSchedule &schedule, const TImportOptions &options, IPro
         schedule.AppendRow(row);
         for (size_t c = 0; c < chosen.size(); ++c) {
             const int index = m_fieldIndex[size_t(chosen[c])];
-            QString text = OneLine(m_dbf.FieldText(index)).trimmed();
+            QString text = TrimField(OneLine(m_dbf.FieldText(index)));
             if (m_dbf.FieldType(index) == 'D' && text.size() == 8)
                 text = text.mid(4, 4) + text.left(4);
             schedule.SetCellText(int(c) + 1, row, text);

@@ -16,7 +16,7 @@ namespace {
 
 bool IsBlank(char c)
 {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+    return IsTrimmedAway(static_cast<unsigned char>(c));
 }
 
 } // namespace
@@ -153,8 +153,7 @@ TDelimitedTextSource::TRecordResult TDelimitedTextSource::ReadRecord(bool first,
 QString TDelimitedTextSource::FieldText(int i) const
 {
     const auto &[offset, length] = m_spans[size_t(i)];
-    const QString text = TTextDecoder::DecodeGuessing(m_fieldBytes.data() + offset, length);
-    return text.size() == length ? text : text.trimmed();
+    return TTextDecoder::DecodeGuessing(m_fieldBytes.data() + offset, length);
 }
 
 // The length of the field's text, counted without decoding where it is plain ASCII.
@@ -208,7 +207,8 @@ bool TDelimitedTextSource::Import(TSchedule &schedule, const TImportOptions &opt
         }
         qint64 record = 0;
         int rows = 0;
-        for (;;) {
+        // What follows the last record to import is not read, so its faults do not matter.
+        while (record < lastRow && rows < TSchedule::kMaxRows) {
             const TRecordResult result = ReadRecord(false, error);
             if (result == End)
                 break;
@@ -220,8 +220,6 @@ bool TDelimitedTextSource::Import(TSchedule &schedule, const TImportOptions &opt
             if (fieldCount < nameCount)
                 return Fail(m_recordLine, QStringLiteral("Too few fields were found."), schedule);
             ++record;
-            if (record > lastRow || rows >= TSchedule::kMaxRows)
-                break;
             progress.SetPosition(m_reader.Position() + (pass - 1) * size, 2 * size);
             if (progress.Aborted()) {
                 DiscardImport(schedule);

@@ -6,6 +6,8 @@
 
 namespace lm {
 
+static_assert(TImportOptions::kMaxImportedColumns == TSchedule::kMaxAddedColumns);
+
 std::vector<int> TImportOptions::ChosenFields(int fieldCount) const
 {
     std::vector<int> chosen;
@@ -29,6 +31,17 @@ QString OneLine(const QString &text)
     line.replace(u'\n', u' ');
     line.replace(u'\r', u' ');
     return line;
+}
+
+QString TrimField(const QString &text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && IsTrimmedAway(text[first].unicode()))
+        ++first;
+    while (last > first && IsTrimmedAway(text[last - 1].unicode()))
+        --last;
+    return first == 0 && last == text.size() ? text : text.mid(first, last - first);
 }
 
 void DiscardImport(TSchedule &schedule)

@@ -25,7 +25,6 @@ struct TImportField
     TFieldKind Kind = TFieldKind::Text;
     QString TypeName; // as the source calls it: "C", "Currency", "Long Integer", …
     int Size = 0;     // characters of a text field, 0 when the source gives none
-    int Decimals = 0;
 };
 
 // The boxes "Include sequence number column ", "Taxable Measure", "Taxable
@@ -43,7 +42,11 @@ struct TImportMarkup
 // The choices of the import dialogs, kept between imports by the caller.
 struct TImportOptions
 {
-    static constexpr int kMaxImportedColumns = 24;
+    // The most columns a new schedule can be built with (TSchedule::kMaxAddedColumns),
+    // markup columns included; the dialogs keep one more free, so that a column
+    // can still change its type (the schedule rebuilds it beside the others).
+    static constexpr int kMaxImportedColumns = 25;
+    static constexpr int kMaxDialogColumns = 24;
 
     // Positions in Fields(), in the order the columns are to be made; empty means
     // the first ColumnLimit() fields.
@@ -59,8 +62,10 @@ struct TImportOptions
     bool IgnoreRowSeparators = true;
     TImportMarkup Markup;
 
-    // 24 less one for every markup column asked for, so that they still fit.
+    // Less one for every markup column asked for, so that they still fit.
     int ColumnLimit() const { return kMaxImportedColumns - Markup.Count(); }
+    // The "(" + limit + " Max)" of the column dialog.
+    int DialogColumnLimit() const { return kMaxDialogColumns - Markup.Count(); }
     // The chosen positions, or the first ColumnLimit() of `fieldCount`.
     std::vector<int> ChosenFields(int fieldCount) const;
 };
@@ -97,6 +102,14 @@ public:
 
 // A cell holds one line: every line break of a source's text becomes a blank.
 QString OneLine(const QString &text);
+
+// Trimming a field removes blanks and control characters at both ends, in the
+// bytes of a text file as in decoded text.
+inline bool IsTrimmedAway(char16_t c)
+{
+    return c <= 0x20 || c == 0x7F;
+}
+QString TrimField(const QString &text);
 
 // Empties a schedule a failed or cancelled import had begun to fill.
 void DiscardImport(TSchedule &schedule);

@@ -21,7 +21,6 @@ public:
     explicit TTextDecoder(const QByteArray &encoding);
 
     QString Decode(const char *data, qsizetype size);
-    QString Decode(const QByteArray &bytes) { return Decode(bytes.constData(), bytes.size()); }
 
     // UTF-8 when valid, else Windows-1252.
     static QString DecodeGuessing(const char *data, qsizetype size);

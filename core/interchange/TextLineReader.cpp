@@ -2,13 +2,21 @@
 
 #include "interchange/TextDecoder.h"
 
-#include <cstring>
+#include <algorithm>
 
 namespace lm {
 
 namespace {
 
 constexpr qint64 kChunk = 64 * 1024;
+
+// Old DOS programs end a text file with Ctrl-Z; it is no part of the text.
+qsizetype WithoutEndOfFileMarks(const char *data, qsizetype size)
+{
+    while (size > 0 && data[size - 1] == '\x1A')
+        --size;
+    return size;
+}
 
 } // namespace
 
@@ -46,7 +54,7 @@ bool TTextLineReader::Rewind()
         m_file.skip(2);
     } else if (m_mapped) {
         m_data = m_mapped;
-        m_size = m_file.size();
+        m_size = WithoutEndOfFileMarks(m_mapped, m_file.size());
         m_eof = true;
     }
     if (mark.startsWith("\xEF\xBB\xBF")) {
@@ -76,32 +84,41 @@ bool TTextLineReader::Fill()
         m_buffer.resize(kept + qMax<qint64>(got, 0));
         m_eof = got <= 0;
     }
+    if (m_eof)
+        m_buffer.truncate(WithoutEndOfFileMarks(m_buffer.constData(), m_buffer.size()));
     m_data = m_buffer.constData();
     m_size = m_buffer.size();
+    m_scanned = std::min(m_scanned, m_size);
+    m_start = std::min(m_start, m_size);
     return !m_eof;
 }
 
 TTextLineReader::TResult TTextLineReader::ReadLine(QByteArrayView &line)
 {
     for (;;) {
-        const void *found = m_scanned < m_size ? std::memchr(m_data + m_scanned, '\n', size_t(m_size - m_scanned))
-                                               : nullptr;
-        const qsizetype end = found ? static_cast<const char *>(found) - m_data : -1;
-        if (end >= 0 || (m_eof && m_start < m_size)) {
-            const qsizetype stop = end >= 0 ? end : m_size;
-            qsizetype length = stop - m_start;
-            if (length > 0 && m_data[stop - 1] == '\r')
-                --length;
+        qsizetype end = m_scanned;
+        while (end < m_size && m_data[end] != '\n' && m_data[end] != '\r')
+            ++end;
+        // A CR as the last byte at hand may be the first half of a CR LF.
+        const bool ended = end < m_size && (m_data[end] == '\n' || end + 1 < m_size || m_eof);
+        if (ended || (m_eof && m_start < m_size)) {
+            const qsizetype length = end - m_start;
             ++m_lineNumber;
             if (length > kMaxLine)
                 return TooLong;
             line = QByteArrayView(m_data + m_start, length);
-            m_start = m_scanned = stop + (end >= 0 ? 1 : 0);
+            qsizetype next = end;
+            if (ended) {
+                next = end + 1;
+                if (m_data[end] == '\r' && next < m_size && m_data[next] == '\n')
+                    ++next;
+            }
+            m_start = m_scanned = next;
             return Line;
         }
         if (m_eof)
             return End;
-        m_scanned = m_size;
+        m_scanned = end;
         if (m_scanned - m_start > kMaxLine) {
             ++m_lineNumber;
             return TooLong;

@@ -10,9 +10,9 @@ namespace lm {
 
 // Reads a text file line by line: mapped into memory where the system allows,
 // otherwise in 64 KiB pieces, so that a file of any size takes little memory and
-// no line can grow without bound. Lines end at LF or CR LF. A UTF-8 byte-order
-// mark is skipped; a UTF-16 file (with its mark) is read in pieces and handed on
-// as UTF-8.
+// no line can grow without bound. Lines end at CR LF, LF or a lone CR; Ctrl-Z
+// marks at the end of the file are dropped. A UTF-8 byte-order mark is skipped;
+// a UTF-16 file (with its mark) is read in pieces and handed on as UTF-8.
 class TTextLineReader
 {
 public:

@@ -66,13 +66,13 @@ protected:
 
 TEST_F(DatabaseImportTest, FieldKindsBecomeTheirColumns)
 {
-    TTableSource source({{QStringLiteral("Name"), TFieldKind::Text, QStringLiteral("Text"), 60, 0},
-                         {QStringLiteral("Code"), TFieldKind::Text, QStringLiteral("Text"), 5, 0},
-                         {QStringLiteral("Qty"), TFieldKind::Integer, QStringLiteral("Long Integer"), 0, 0},
-                         {QStringLiteral("Paid"), TFieldKind::Boolean, QStringLiteral("Yes/No"), 0, 0},
-                         {QStringLiteral("Price"), TFieldKind::Number, QStringLiteral("Currency"), 0, 0},
-                         {QStringLiteral("Count"), TFieldKind::Number, QStringLiteral("Double"), 0, 0},
-                         {QStringLiteral("Sold"), TFieldKind::Date, QStringLiteral("Date/Time"), 0, 0}},
+    TTableSource source({{QStringLiteral("Name"), TFieldKind::Text, QStringLiteral("Text"), 60},
+                         {QStringLiteral("Code"), TFieldKind::Text, QStringLiteral("Text"), 5},
+                         {QStringLiteral("Qty"), TFieldKind::Integer, QStringLiteral("Long Integer"), 0},
+                         {QStringLiteral("Paid"), TFieldKind::Boolean, QStringLiteral("Yes/No"), 0},
+                         {QStringLiteral("Price"), TFieldKind::Number, QStringLiteral("Currency"), 0},
+                         {QStringLiteral("Count"), TFieldKind::Number, QStringLiteral("Double"), 0},
+                         {QStringLiteral("Sold"), TFieldKind::Date, QStringLiteral("Date/Time"), 0}},
                         {{"Lake Shore Inn", "ST", "3", "X", "12.5", "4", "01/05/2007"},
                          {"", "", "", "", "", "", ""},
                          {"Acme", "CTY", "-2", "", "1000", "7", "02/14/2007"}});
@@ -113,7 +113,7 @@ TEST_F(DatabaseImportTest, RowRangeAndCancel)
     std::vector<std::vector<QString>> records;
     for (int i = 1; i <= 10; ++i)
         records.push_back({QString::number(i)});
-    TTableSource source({{QStringLiteral("N"), TFieldKind::Integer, QString(), 0, 0}}, records);
+    TTableSource source({{QStringLiteral("N"), TFieldKind::Integer, QString(), 0}}, records);
     TImportOptions options;
     options.FirstRow = 4;
     options.LastRow = 6;

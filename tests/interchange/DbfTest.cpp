@@ -38,7 +38,6 @@ TEST_F(DbfTest, ReadsTheFieldsAndRecordsOfAnotherProgram)
     EXPECT_EQ(fields[1].TypeName, u"D");
     EXPECT_EQ(fields[2].Size, 21);
     EXPECT_EQ(fields[3].Kind, TFieldKind::Number);
-    EXPECT_EQ(fields[3].Decimals, 2);
 
     NullProgress progress;
     ASSERT_TRUE(source.Import(m_schedule, TImportOptions(), progress));
@@ -76,6 +75,16 @@ TEST_F(DbfTest, DeletedRecordsLeaveNoRow)
     ASSERT_TRUE(OpenAndImport(source, InterchangeFixture("sales-deleted.dbf"), range, options));
     ASSERT_EQ(range.RowCount(), 1);
     EXPECT_EQ(range.GetCellText(1, 1), u"A1003");
+}
+
+TEST_F(DbfTest, AStartPastTheLastRecordReadsNothing)
+{
+    TDbfSource source;
+    TImportOptions options;
+    options.FirstRow = 5;
+    options.LastRow = 9;
+    ASSERT_TRUE(OpenAndImport(source, InterchangeFixture("sales.dbf"), m_schedule, options));
+    EXPECT_EQ(m_schedule.RowCount(), 0);
 }
 
 TEST_F(DbfTest, TextFollowsTheCodePageMark)

@@ -88,6 +88,50 @@ TEST_F(TextImportTest, BlanksInsideFieldsStayAndFieldsAreTrimmed)
     EXPECT_EQ(RowTexts(m_schedule, 1), (QStringList{"Smith,  John", "New  York"}));
 }
 
+TEST_F(TextImportTest, LineEndsOfEveryKindAndTheEndOfFileMark)
+{
+    const QByteArray files[] = {
+        "A,B\r\n1,x\r\n2,y\r\n",
+        "A,B\n1,x\n2,y",
+        "A,B\r1,x\r2,y\r",
+        "A,B\r\n1,x\r2,y\n\x1A",
+        "A,B\r\n1,x\r\n2,y\x1A",
+    };
+    for (const QByteArray &bytes : files) {
+        TSchedule schedule;
+        TDelimitedTextSource source;
+        ASSERT_TRUE(OpenAndImport(source, Write(bytes), schedule)) << m_msgs.errors.join(u'\n').toStdString();
+        ASSERT_EQ(schedule.RowCount(), 2) << bytes.toStdString();
+        EXPECT_EQ(RowTexts(schedule, 2), (QStringList{"2", "y"})) << bytes.toStdString();
+
+        TSchedule fixed;
+        TFixedTextSource fixedSource;
+        ASSERT_TRUE(OpenAndImport(fixedSource, Write(bytes, "data.txt"), fixed));
+        ASSERT_EQ(fixed.RowCount(), 3) << bytes.toStdString();
+        EXPECT_EQ(fixed.GetCellText(1, 3), u"2,y");
+    }
+}
+
+TEST_F(TextImportTest, TrimmingRemovesBlanksAndControlCharacters)
+{
+    TDelimitedTextSource source(u';');
+    ASSERT_TRUE(OpenAndImport(source, Write("A;B\n\x01 M\xC3\xBCller\t\x7F; \x02x y\x1F\n"), m_schedule));
+    EXPECT_EQ(RowTexts(m_schedule, 1), (QStringList{QStringLiteral("M\u00fcller"), "x y"}));
+}
+
+// Nothing after the last row to import is read, so a fault there does not matter.
+TEST_F(TextImportTest, ReadingStopsAtTheLastRow)
+{
+    TDelimitedTextSource source;
+    TImportOptions options;
+    options.FirstRow = 1;
+    options.LastRow = 1;
+    ASSERT_TRUE(OpenAndImport(source, Write("A,B\n1,x\n2,y,z\n3,\"open\n"), m_schedule, options));
+    ASSERT_EQ(m_schedule.RowCount(), 1);
+    EXPECT_EQ(RowTexts(m_schedule, 1), (QStringList{"1", "x"}));
+    EXPECT_TRUE(m_msgs.Empty());
+}
+
 TEST_F(TextImportTest, ChosenFieldsRowsAndDelimiter)
 {
     TDelimitedTextSource source(u';');
@@ -104,6 +148,7 @@ TEST_F(TextImportTest, ChosenFieldsRowsAndDelimiter)
     EXPECT_EQ(RowTexts(m_schedule, 2), (QStringList{"30", "3"}));
 }
 
+// A schedule is built with at most 25 columns, the markup columns included.
 TEST_F(TextImportTest, ByDefaultTheFirstFieldsUpToTheLimitAreTaken)
 {
     QByteArray header, line;
@@ -111,13 +156,19 @@ TEST_F(TextImportTest, ByDefaultTheFirstFieldsUpToTheLimitAreTaken)
         header += (i > 1 ? "," : "") + QByteArray("F") + QByteArray::number(i);
         line += (i > 1 ? "," : "") + QByteArray::number(i);
     }
-    TDelimitedTextSource source;
-    TImportOptions options;
-    options.Markup.TaxableMeasure = true;
-    ASSERT_TRUE(OpenAndImport(source, Write(header + "\n" + line + "\n"), m_schedule, options));
-    EXPECT_EQ(source.Fields().size(), 30u);
-    EXPECT_EQ(m_schedule.ColCount(), 23);
-    EXPECT_EQ(m_schedule.ColumnHeading(23), u"F23");
+    const QString path = Write(header + "\n" + line + "\n");
+    for (const bool measure : {false, true}) {
+        TSchedule schedule;
+        TDelimitedTextSource source;
+        TImportOptions options;
+        options.Markup.TaxableMeasure = measure;
+        ASSERT_TRUE(OpenAndImport(source, path, schedule, options));
+        EXPECT_EQ(source.Fields().size(), 30u);
+        const int expected = measure ? 24 : 25;
+        EXPECT_EQ(schedule.ColCount(), expected);
+        EXPECT_EQ(schedule.ColumnHeading(expected), QStringLiteral("F%1").arg(expected));
+        EXPECT_EQ(options.DialogColumnLimit(), measure ? 23 : 24);
+    }
 }
 
 TEST_F(TextImportTest, EncodingsArriveAsTheSameText)
