@@ -84,6 +84,45 @@ TEST_F(WorksheetTest, LotusKeepingSeparatorsAndWithoutHeadings)
     EXPECT_EQ(RowTexts(m_schedule, 2), (QStringList{"-", "-", "-", "-", "-"}));
 }
 
+// A Lotus LABEL record: format, column, row, "'" + text + NUL.
+QByteArray Label(int col, int row, const QByteArray &text)
+{
+    QByteArray body;
+    for (const int value : {0xFF, col & 0xFF, col >> 8, row & 0xFF, row >> 8})
+        body += char(value);
+    body += '\'' + text + '\0';
+    QByteArray record;
+    for (const qsizetype value : {qsizetype(15), qsizetype(0), body.size() & 0xFF, body.size() >> 8})
+        record += char(value);
+    return record + body;
+}
+
+TEST_F(WorksheetTest, ColumnsTakeTheirLongestTextAndSeparatorRowsAreLeftOut)
+{
+    QByteArray bytes("\x00\x00\x02\x00\x04\x04", 6);
+    for (int col = 0; col < 30; ++col)
+        bytes += Label(col, 0, "H" + QByteArray::number(col + 1));
+    bytes += Label(0, 1, "a") + Label(0, 2, "-") + Label(0, 3, "abcdef") + Label(1, 3, QByteArray(300, 'x'))
+             + Label(0, 4, "abc") + QByteArray("\x01\x00\x00\x00", 4);
+    const QString path = Path("widths.wk1");
+    test::WriteFileBytes(path, bytes);
+
+    TWorksheetSource source(TWorksheetKind::Lotus);
+    TImportOptions options;
+    options.CellRange = QStringLiteral("A1..IV100");
+    ASSERT_TRUE(OpenAndImport(source, path, m_schedule, options));
+    ASSERT_EQ(m_schedule.ColCount(), 25);
+    EXPECT_EQ(m_schedule.ColumnHeading(25), u"H25");
+    EXPECT_EQ(m_schedule.Width(1), 6);
+    EXPECT_EQ(m_schedule.Width(2), 250);
+    EXPECT_EQ(m_schedule.Width(3), 2);
+    ASSERT_EQ(m_schedule.RowCount(), 3);
+    EXPECT_EQ(m_schedule.GetCellText(1, 1), u"a");
+    EXPECT_EQ(m_schedule.GetCellText(1, 2), u"abcdef");
+    EXPECT_EQ(m_schedule.GetCellText(2, 2), QString(250, u'x'));
+    EXPECT_EQ(m_schedule.GetCellText(1, 3), u"abc");
+}
+
 TEST_F(WorksheetTest, QuattroProNumbersAreNeverDates)
 {
     TWorksheetSource source(TWorksheetKind::QuattroPro);
