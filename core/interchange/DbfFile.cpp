@@ -2,6 +2,7 @@
 
 #include "common/Dates.h"
 #include "common/FileUtils.h"
+#include "common/LittleEndian.h"
 #include "common/Win1252.h"
 
 #include <QDir>
@@ -17,28 +18,6 @@ constexpr int kHeaderSize = 32;
 constexpr int kDescriptorSize = 32;
 constexpr char kTerminator = 0x0D;
 constexpr char kEndOfFile = 0x1A;
-
-uint16_t U16(const char *p)
-{
-    return uint16_t(uint8_t(p[0]) | uint8_t(p[1]) << 8);
-}
-
-uint32_t U32(const char *p)
-{
-    return uint32_t(U16(p)) | uint32_t(U16(p + 2)) << 16;
-}
-
-void PutU16(char *p, uint32_t v)
-{
-    p[0] = char(v & 0xFF);
-    p[1] = char((v >> 8) & 0xFF);
-}
-
-void PutU32(char *p, uint32_t v)
-{
-    PutU16(p, v);
-    PutU16(p + 2, v >> 16);
-}
 
 // Code pages of the language driver byte (header byte 29) that tables carry.
 const char *CodePageOfDriver(uint8_t driver)

@@ -1,6 +1,7 @@
 #include "interchange/Wk1File.h"
 
 #include "common/FileUtils.h"
+#include "common/LittleEndian.h"
 #include "common/Win1252.h"
 
 #include <cmath>
@@ -23,11 +24,6 @@ enum : uint16_t {
 constexpr int kMaxLotusBody = 506;
 constexpr int kMaxQuattroBody = 507;
 constexpr uint8_t kDateFormatD1 = 0x72;
-
-uint16_t U16(const char *p)
-{
-    return uint16_t(uint8_t(p[0]) | uint8_t(p[1]) << 8);
-}
 
 void PutU16(QByteArray &bytes, int v)
 {

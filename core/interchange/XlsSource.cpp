@@ -4,8 +4,11 @@
 #include "common/FileUtils.h"
 #include "common/Messages.h"
 #include "common/Money.h"
+#include "interchange/XlsDimensions.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <algorithm>
 #include <freexl.h>
 
 namespace lm {
@@ -15,6 +18,12 @@ namespace {
 // The most rows and columns a BIFF8 sheet can have.
 constexpr unsigned kMaxSheetRows = 65536;
 constexpr unsigned short kMaxSheetCols = 256;
+
+// FreeXL makes a table of every cell the sheets claim (16 bytes each) as it
+// opens the file. A stored cell takes at least 10 bytes, so claims beyond a few
+// million cells and beyond 8 per byte of the file are a damaged or hostile file.
+constexpr qint64 kClaimedCellsAlways = qint64(1) << 22;
+constexpr qint64 kClaimedCellsPerByte = 8;
 
 // "YYYY-MM-DD…" as "mm/dd/yyyy"; the time of a date-time is dropped, as the
 // column holds days.
@@ -56,8 +65,17 @@ bool TXlsSource::Open(const QString &fileName)
     m_fileName = fileName;
     m_tables.clear();
     const QString name = BareFileName(fileName);
+    const qint64 claimed = XlsClaimedCells(fileName);
+    const qint64 fileSize = QFileInfo(fileName).size();
+    if (claimed > std::max(kClaimedCellsAlways, fileSize * kClaimedCellsPerByte)) {
+        ShowError(QStringLiteral("%1 is damaged: its sheets claim %2 cells, more than a file of %3 bytes can hold.")
+                      .arg(name)
+                      .arg(claimed)
+                      .arg(fileSize));
+        return false;
+    }
     const QByteArray path = QFile::encodeName(fileName);
-    if (freexl_open(path.constData(), &m_handle) != FREEXL_OK) {
+    if (claimed < 0 || freexl_open(path.constData(), &m_handle) != FREEXL_OK) {
         Close();
         ShowError(QStringLiteral("%1 is not an Excel 97-2003 workbook, or it is damaged.").arg(name));
         return false;

@@ -189,5 +189,25 @@ TEST_F(DatabaseImportTest, FilesOfTheWrongKindAreRefused)
     EXPECT_TRUE(m_msgs.errors[3].contains(u"does not exist"));
 }
 
+// The DIMENSION records of a small workbook made to claim whole sheets: refused
+// before the cell tables are made.
+TEST_F(DatabaseImportTest, ExcelSheetsClaimingMoreCellsThanTheFileHoldsAreRefused)
+{
+    QByteArray bytes = test::ReadFileBytes(InterchangeFixture("sales.xls"));
+    const QByteArray dimensions("\x00\x02\x0E\x00", 4);
+    int patched = 0;
+    for (qsizetype at = bytes.indexOf(dimensions); at >= 0; at = bytes.indexOf(dimensions, at + 1), ++patched)
+        bytes.replace(at + 4, 14, QByteArray("\x00\x00\x00\x00\x00\x00\x01\x00\x00\x00\x00\x01\x00\x00", 14));
+    ASSERT_EQ(patched, 2);
+    const QString path = m_dir.filePath(QStringLiteral("claims.xls"));
+    test::WriteFileBytes(path, bytes);
+
+    TXlsSource source(true);
+    EXPECT_FALSE(source.Open(path));
+    ASSERT_EQ(m_msgs.errors.size(), 1);
+    EXPECT_TRUE(m_msgs.errors[0].startsWith(u"claims.xls is damaged: its sheets claim 33554432 cells"))
+        << m_msgs.errors[0].toStdString();
+}
+
 } // namespace
 } // namespace lm
