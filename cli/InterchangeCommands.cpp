@@ -1,6 +1,6 @@
 #include "InterchangeCommands.h"
 
-#include "ScheduleCommands.h"
+#include "CliSupport.h"
 
 #include "common/FileUtils.h"
 #include "common/Messages.h"
@@ -13,7 +13,6 @@
 #include "interchange/ScheduleExport.h"
 #include "schedule/Schedule.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -27,9 +26,19 @@ namespace {
 const char kImportUsage[] =
     "import SOURCE OUT.SCD [--format csv|text|fixed|dbf|wk1|qpro|xls|mdb] [--table NAME] [--delimiter C]\n"
     "       [--headings] [--columns LIST] [--rows FIRST-LAST] [--range CELLS] [--keep-separators]\n"
-    "       [--sequence] [--taxable-measure] [--taxable-checkbox] [--taxable-percentage] [--overwrite]\n"
+    "       [--sequence] [--taxable-measure] [--taxable-checkbox] [--taxable-percentage]\n"
     "   or: import SOURCE --list [--format ...] [--table NAME] [--delimiter C] [--headings]";
 const char kExportUsage[] = "export FILE.SCD OUT [--format csv|fixed|dbf|wk1|xls|sqlite] [--table NAME] [--overwrite]";
+
+int ImportUsageError(const QString &message = QString())
+{
+    return UsageError(QLatin1String(kImportUsage), message);
+}
+
+int ExportUsageError(const QString &message = QString())
+{
+    return UsageError(QLatin1String(kExportUsage), message);
+}
 
 // The whole of a Lotus or Quattro Pro worksheet, the range when none is given.
 const char kWholeWorksheet[] = "A1..IV65536";
@@ -38,14 +47,6 @@ void Write(const QString &text)
 {
     const QByteArray bytes = text.toUtf8();
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-}
-
-int UsageError(const QString &message, const char *usage)
-{
-    if (!message.isEmpty())
-        ShowError(message);
-    ShowError(QStringLiteral("Usage: levymarch-cli ") + QLatin1String(usage));
-    return kExitUsage;
 }
 
 // Options of the form "--name VALUE" and "--name=VALUE", and flags; the rest are
@@ -186,24 +187,6 @@ bool IsWorksheet(TImportFormat format)
     return format == TImportFormat::Wk1 || format == TImportFormat::QuattroPro;
 }
 
-bool SaveSchedule(TSchedule &schedule, const QString &path)
-{
-    const QString temp = path + QStringLiteral(".LM$");
-    if (schedule.SaveToFile(temp) && CommitFile(temp, path, false))
-        return true;
-    QFile::remove(temp);
-    ShowError(QStringLiteral("Could not save %1.").arg(BareFileName(path)));
-    return false;
-}
-
-bool RefuseToOverwrite(const QString &path, bool overwrite)
-{
-    if (overwrite || !QFileInfo::exists(path))
-        return false;
-    ShowError(QStringLiteral("%1 exists; give --overwrite to replace it.").arg(path));
-    return true;
-}
-
 } // namespace
 
 int RunImportCommand(const QStringList &args)
@@ -215,45 +198,42 @@ int RunImportCommand(const QStringList &args)
     const QStringList flags{QStringLiteral("--headings"),        QStringLiteral("--keep-separators"),
                             QStringLiteral("--sequence"),        QStringLiteral("--taxable-measure"),
                             QStringLiteral("--taxable-checkbox"), QStringLiteral("--taxable-percentage"),
-                            QStringLiteral("--list"),            QStringLiteral("--overwrite")};
+                            QStringLiteral("--list")};
     if (!ParseArguments(args, valueOptions, flags, arguments, error))
-        return UsageError(error, kImportUsage);
+        return ImportUsageError(error);
     const bool listOnly = arguments.Has("--list");
     if (arguments.Positional.size() != (listOnly ? 1 : 2))
-        return UsageError(QString(), kImportUsage);
+        return ImportUsageError();
     const QString sourcePath = FindFileCaseless(arguments.Positional[0]);
 
     TImportFormat format = ImportFormatOf(sourcePath);
     if (arguments.HasValue("--format")) {
         const std::optional<TImportFormat> named = ImportFormatNamed(arguments.Value("--format"));
         if (!named)
-            return UsageError(QStringLiteral("Unknown format %1.").arg(arguments.Value("--format")), kImportUsage);
+            return ImportUsageError(QStringLiteral("Unknown format %1.").arg(arguments.Value("--format")));
         format = *named;
     }
     QChar delimiter = format == TImportFormat::Text ? u'\t' : u',';
     if (arguments.HasValue("--delimiter")) {
         if (format != TImportFormat::Csv && format != TImportFormat::Text)
-            return UsageError(QStringLiteral("--delimiter applies to csv and text."), kImportUsage);
+            return ImportUsageError(QStringLiteral("--delimiter applies to csv and text."));
         if (!ParseDelimiter(arguments.Value("--delimiter"), delimiter)
             || !TDelimitedTextSource::IsUsableDelimiter(delimiter))
-            return UsageError(QStringLiteral("The delimiter must be one character (or \"tab\"), not the double quote."),
-                              kImportUsage);
+            return ImportUsageError(QStringLiteral("The delimiter must be one character (or \"tab\"), not the double quote."));
         format = TImportFormat::Text;
     }
     const bool headings = arguments.Has("--headings");
-    if (headings && (format == TImportFormat::Fixed || format == TImportFormat::Dbf || format == TImportFormat::Mdb))
-        return UsageError(QStringLiteral("--headings applies to wk1, qpro and xls (delimited text always starts "
-                                         "with its heading line)."),
-                          kImportUsage);
+    if (headings && !IsWorksheet(format) && format != TImportFormat::Xls)
+        return ImportUsageError(QStringLiteral("--headings applies to wk1, qpro and xls (delimited text always "
+                                               "starts with its heading line)."));
     if (arguments.HasValue("--table") && format != TImportFormat::Xls && format != TImportFormat::Mdb)
-        return UsageError(QStringLiteral("--table applies to xls (a sheet) and mdb (a table)."), kImportUsage);
+        return ImportUsageError(QStringLiteral("--table applies to xls (a sheet) and mdb (a table)."));
     if ((arguments.HasValue("--range") || arguments.Has("--keep-separators")) && !IsWorksheet(format))
-        return UsageError(QStringLiteral("--range and --keep-separators apply to wk1 and qpro."), kImportUsage);
+        return ImportUsageError(QStringLiteral("--range and --keep-separators apply to wk1 and qpro."));
     if ((arguments.HasValue("--columns") && (IsWorksheet(format) || format == TImportFormat::Fixed))
         || (arguments.HasValue("--rows") && IsWorksheet(format)))
-        return UsageError(QStringLiteral("Worksheets take --range in place of --columns and --rows; fixed-length text "
-                                         "has one column."),
-                          kImportUsage);
+        return ImportUsageError(QStringLiteral("Worksheets take --range in place of --columns and --rows; "
+                                               "fixed-length text has one column."));
 
     TImportOptions options;
     options.FirstRowHeadings = headings;
@@ -264,7 +244,7 @@ int RunImportCommand(const QStringList &args)
     options.Markup.TaxableCheckbox = arguments.Has("--taxable-checkbox");
     options.Markup.TaxablePercentage = arguments.Has("--taxable-percentage");
     if (arguments.HasValue("--rows") && !ParseRows(arguments.Value("--rows"), options.FirstRow, options.LastRow))
-        return UsageError(QStringLiteral("--rows takes FIRST-LAST, FIRST- or -LAST, counting from 1."), kImportUsage);
+        return ImportUsageError(QStringLiteral("--rows takes FIRST-LAST, FIRST- or -LAST, counting from 1."));
 
     const std::unique_ptr<TImportSource> source = MakeImportSource(format, delimiter, headings);
     if (!source->Open(sourcePath))
@@ -285,14 +265,12 @@ int RunImportCommand(const QStringList &args)
         }
     }
 
-    const QString outPath = arguments.Positional[1];
-    if (RefuseToOverwrite(outPath, arguments.Has("--overwrite")))
-        return kExitFailed;
     TSchedule schedule;
     NullProgress progress;
     if (!source->Import(schedule, options, progress) || !FinishImport(schedule, sourcePath, options.Markup))
         return kExitFailed;
-    return SaveSchedule(schedule, outPath) ? kExitOk : kExitFailed;
+    // Scripts import into the same schedule again and again: the previous one stays as ".bk1".
+    return SaveSchedule(schedule, arguments.Positional[1], true);
 }
 
 namespace {
@@ -358,25 +336,25 @@ int RunExportCommand(const QStringList &args)
     QString error;
     if (!ParseArguments(args, {QStringLiteral("--format"), QStringLiteral("--table")}, {QStringLiteral("--overwrite")},
                         arguments, error))
-        return UsageError(error, kExportUsage);
+        return ExportUsageError(error);
     if (arguments.Positional.size() != 2)
-        return UsageError(QString(), kExportUsage);
+        return ExportUsageError();
     const QString outPath = arguments.Positional[1];
     const QString format = arguments.HasValue("--format") ? arguments.Value("--format").toLower()
                                                           : ExportFormatOf(outPath);
     const auto writer = ExportWriters().find(format);
     if (writer == ExportWriters().end() && format != u"sqlite")
-        return UsageError(QStringLiteral("Unknown export format \"%1\"; give --format.").arg(format), kExportUsage);
+        return ExportUsageError(QStringLiteral("Unknown export format \"%1\"; give --format.").arg(format));
     if (arguments.HasValue("--table") && format != u"sqlite")
-        return UsageError(QStringLiteral("--table applies to sqlite."), kExportUsage);
+        return ExportUsageError(QStringLiteral("--table applies to sqlite."));
+    if (arguments.Has("--overwrite") && format != u"sqlite")
+        return ExportUsageError(QStringLiteral("--overwrite applies to sqlite: other files are always replaced."));
 
     TSchedule schedule;
     if (!schedule.LoadFromFile(FindFileCaseless(arguments.Positional[0])))
         return kExitFailed;
     if (format == u"sqlite")
         return ExportToSqlite(schedule, outPath, arguments);
-    if (RefuseToOverwrite(outPath, arguments.Has("--overwrite")))
-        return kExitFailed;
     return writer->second(schedule, outPath) ? kExitOk : kExitFailed;
 }
 
@@ -396,11 +374,12 @@ QString InterchangeUsage()
         "    --keep-separators   wk1, qpro: keep rows of \"-\" and columns of \"|\"\n"
         "    --sequence, --taxable-measure, --taxable-checkbox, --taxable-percentage\n"
         "                        add the markup columns \"Seq#\", \"Taxable Amount\", \"IsTax\", \"%Taxable\"\n"
-        "    --overwrite         replace OUT.SCD when it exists\n"
+        "                        OUT.SCD is replaced; the previous one is kept as OUT.SCD.bk1\n"
         "  import SOURCE --list [options]   the kind, tables, record count and fields of the source\n"
         "  export FILE.SCD OUT [--format csv|fixed|dbf|wk1|xls|sqlite] [--table NAME] [--overwrite]\n"
         "                                   writes the schedule out; the format comes from the extension\n"
-        "                                   (.txt is fixed-length text)\n");
+        "                                   (.txt is fixed-length text); OUT is replaced, but a table of a\n"
+        "                                   sqlite database only with --overwrite\n");
 }
 
 } // namespace lm

@@ -1,11 +1,12 @@
 #include "ScheduleCommands.h"
 
+#include "CliSupport.h"
+
 #include "common/Dates.h"
 #include "common/FileUtils.h"
 #include "common/Messages.h"
 #include "schedule/Schedule.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -23,12 +24,6 @@ const char *const kTypeNames[] = {"Text", "Date", "Numeric", "Check Box"};
 void Write(const QByteArray &bytes)
 {
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-}
-
-int UsageError(const QString &usage)
-{
-    ShowError(QStringLiteral("Usage: levymarch-cli schedule ") + usage);
-    return kExitUsage;
 }
 
 QString Letter(int col)
@@ -58,18 +53,6 @@ bool LoadForChange(TSchedule &schedule, const QString &fileArg, QString &path)
         return false;
     }
     return true;
-}
-
-// Writes the ".LM$" file beside the schedule and only then puts it in place, so
-// a failed save leaves the previous version untouched.
-int Save(TSchedule &schedule, const QString &path)
-{
-    const QString temp = path + QStringLiteral(".LM$");
-    if (schedule.SaveToFile(temp) && CommitFile(temp, path, false))
-        return kExitOk;
-    QFile::remove(temp);
-    ShowError(QStringLiteral("Could not save %1.").arg(BareFileName(path)));
-    return kExitFailed;
 }
 
 QByteArray CsvField(const QString &text)
@@ -130,7 +113,7 @@ QJsonObject ColumnJson(const TSchedule &schedule, int col)
 int Info(const QStringList &args)
 {
     if (args.size() != 1)
-        return UsageError(QStringLiteral("info FILE"));
+        return UsageError(QStringLiteral("schedule info FILE"));
     TSchedule schedule;
     QString path;
     if (!Load(schedule, args[0], path))
@@ -172,7 +155,7 @@ int Show(QStringList args)
 {
     const bool withRows = args.removeAll(QStringLiteral("--rows")) > 0;
     if (args.size() != 1 || args[0].startsWith(QStringLiteral("--")))
-        return UsageError(QStringLiteral("show FILE [--rows]"));
+        return UsageError(QStringLiteral("schedule show FILE [--rows]"));
     TSchedule schedule;
     QString path;
     if (!Load(schedule, args[0], path))
@@ -247,7 +230,7 @@ bool EnterCell(TSchedule &schedule, const TCellEntry &entry, const QString &file
 
 int Set(const QStringList &args)
 {
-    const QString usage = QStringLiteral("set FILE CELL=TEXT...");
+    const QString usage = QStringLiteral("schedule set FILE CELL=TEXT...");
     if (args.size() < 2)
         return UsageError(usage);
     static const QRegularExpression cellPattern(QStringLiteral("^([A-Za-z])([0-9]{1,9})$"));
@@ -270,13 +253,13 @@ int Set(const QStringList &args)
     for (const TCellEntry &entry : entries)
         if (!EnterCell(schedule, entry, fileName))
             return kExitFailed;
-    return Save(schedule, path);
+    return SaveSchedule(schedule, path, false);
 }
 
 int Totals(const QStringList &args)
 {
     if (args.size() != 1)
-        return UsageError(QStringLiteral("totals FILE"));
+        return UsageError(QStringLiteral("schedule totals FILE"));
     TSchedule schedule;
     QString path;
     if (!Load(schedule, args[0], path))
@@ -296,7 +279,7 @@ int Totals(const QStringList &args)
 int Sort(const QStringList &args)
 {
     if (args.size() != 2)
-        return UsageError(QStringLiteral("sort FILE KEYS"));
+        return UsageError(QStringLiteral("schedule sort FILE KEYS"));
     TSchedule schedule;
     QString path;
     if (!LoadForChange(schedule, args[0], path))
@@ -305,19 +288,19 @@ int Sort(const QStringList &args)
         ShowError(QStringLiteral("Invalid sort keys: %1").arg(args[1]));
         return kExitFailed;
     }
-    return Save(schedule, path);
+    return SaveSchedule(schedule, path, false);
 }
 
 int Recalc(const QStringList &args)
 {
     if (args.size() != 1)
-        return UsageError(QStringLiteral("recalc FILE"));
+        return UsageError(QStringLiteral("schedule recalc FILE"));
     TSchedule schedule;
     QString path;
     if (!LoadForChange(schedule, args[0], path))
         return kExitFailed;
     schedule.RecalcAll();
-    return Save(schedule, path);
+    return SaveSchedule(schedule, path, false);
 }
 
 } // namespace
@@ -338,7 +321,7 @@ int RunScheduleCommand(const QStringList &args)
         return Sort(rest);
     if (command == u"recalc")
         return Recalc(rest);
-    return UsageError(QStringLiteral("info|show|set|totals|sort|recalc ..."));
+    return UsageError(QStringLiteral("schedule info|show|set|totals|sort|recalc ..."));
 }
 
 QString ScheduleUsage()

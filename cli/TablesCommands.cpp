@@ -1,6 +1,6 @@
 #include "TablesCommands.h"
 
-#include "ScheduleCommands.h"
+#include "CliSupport.h"
 
 #include "common/Messages.h"
 #include "common/ProgramFolders.h"
@@ -26,16 +26,10 @@ const char *const kOtherTables[] = {
     "Ownership Types.tab", "Declaration Penalty.tab",
 };
 
-int UsageError(const QString &usage)
-{
-    ShowError(QStringLiteral("Usage: levymarch-cli tables ") + usage);
-    return kExitUsage;
-}
-
 int Compile(const QStringList &args)
 {
     if (args.size() != 2)
-        return UsageError(QStringLiteral("compile SOURCE TABLE"));
+        return UsageError(QStringLiteral("tables compile SOURCE TABLE"));
     QString error;
     if (!CompileTableSource(args[0], args[1], error)) {
         ShowError(error);
@@ -71,7 +65,7 @@ void AddTableInfo(QJsonObject &json, const QString &fileName)
 int Info(const QStringList &args)
 {
     if (args.size() != 1)
-        return UsageError(QStringLiteral("info FOLDER"));
+        return UsageError(QStringLiteral("tables info FOLDER"));
     const QString folder = QDir(args[0]).absolutePath();
     if (!QFileInfo(folder).isDir()) {
         ShowError(QStringLiteral("Folder not found - %1").arg(args[0]));
@@ -117,7 +111,7 @@ int RunTablesCommand(const QStringList &args)
         return Compile(rest);
     if (command == u"info")
         return Info(rest);
-    return UsageError(QStringLiteral("compile|info ..."));
+    return UsageError(QStringLiteral("tables compile|info ..."));
 }
 
 QString TablesUsage()

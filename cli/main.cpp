@@ -1,3 +1,4 @@
+#include "CliSupport.h"
 #include "InterchangeCommands.h"
 #include "ScheduleCommands.h"
 #include "TablesCommands.h"

@@ -53,14 +53,6 @@ std::optional<TImportFormat> ImportFormatNamed(const QString &name)
     return std::nullopt;
 }
 
-QString ImportFormatName(TImportFormat format)
-{
-    for (const TFormatName &entry : kNames)
-        if (entry.Format == format)
-            return QLatin1String(entry.Name);
-    return QString();
-}
-
 std::unique_ptr<TImportSource> MakeImportSource(TImportFormat format, QChar delimiter, bool firstRowHeadings)
 {
     switch (format) {

@@ -24,7 +24,6 @@ enum class TImportFormat {
 TImportFormat ImportFormatOf(const QString &fileName);
 // "csv", "text", "fixed", "dbf", "wk1", "qpro", "xls", "mdb".
 std::optional<TImportFormat> ImportFormatNamed(const QString &name);
-QString ImportFormatName(TImportFormat format);
 
 // A reader of the format. `delimiter` serves Text (Csv always uses ","),
 // `firstRowHeadings` Xls; the worksheets take theirs from TImportOptions.

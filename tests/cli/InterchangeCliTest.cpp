@@ -49,9 +49,33 @@ TEST_F(InterchangeCliTest, ImportsWithChosenColumnsAndMarkup)
     EXPECT_EQ(schedule.Title(), u"Imported Data From sales.xls");
     EXPECT_FALSE(QFile::exists(Path("out.SCD.LM$")));
 
-    // An existing schedule is replaced only when asked.
-    EXPECT_EQ(Run({"import", Fixture("sales.csv"), Path("out.SCD")}).ExitCode, 1);
-    EXPECT_EQ(Run({"import", Fixture("sales.csv"), Path("out.SCD"), "--overwrite"}).ExitCode, 0);
+    // Importing again replaces the schedule and keeps the one before as ".bk1".
+    const QByteArray first = test::ReadFileBytes(Path("out.SCD"));
+    ASSERT_EQ(Run({"import", Fixture("sales.csv"), Path("out.SCD")}).ExitCode, 0);
+    EXPECT_EQ(test::ReadFileBytes(Path("out.SCD.bk1")), first);
+    ASSERT_TRUE(schedule.LoadFromFile(Path("out.SCD")));
+    EXPECT_EQ(schedule.Title(), u"Imported Data From sales.csv");
+}
+
+TEST_F(InterchangeCliTest, ColumnsUpToWhatTheScheduleHolds)
+{
+    QByteArray header, line;
+    for (int i = 1; i <= 26; ++i) {
+        header += (i > 1 ? "," : "") + QByteArray("F") + QByteArray::number(i);
+        line += (i > 1 ? "," : "") + QByteArray::number(i);
+    }
+    test::WriteFileBytes(Path("wide.csv"), header + "\n" + line + "\n");
+    QStringList all;
+    for (int i = 1; i <= 26; ++i)
+        all << QString::number(i);
+    const TRun refused = Run({"import", Path("wide.csv"), Path("w.SCD"), "--columns", all.join(u',')});
+    EXPECT_EQ(refused.ExitCode, 1);
+    EXPECT_TRUE(refused.Err.contains(u"At most 25 columns")) << refused.Err.toStdString();
+    all.removeLast();
+    ASSERT_EQ(Run({"import", Path("wide.csv"), Path("w.SCD"), "--columns", all.join(u',')}).ExitCode, 0);
+    TSchedule schedule;
+    ASSERT_TRUE(schedule.LoadFromFile(Path("w.SCD")));
+    EXPECT_EQ(schedule.ColCount(), 25);
 }
 
 TEST_F(InterchangeCliTest, ImportErrorsNameTheLine)
@@ -99,6 +123,8 @@ TEST_F(InterchangeCliTest, WrongUsageExitsWithTwo)
         {"import", Fixture("sales.csv")},
         {"import", Fixture("sales.csv"), Path("x.SCD"), "--format", "ods"},
         {"import", Fixture("sales.dbf"), Path("x.SCD"), "--headings"},
+        {"import", Fixture("sales.csv"), Path("x.SCD"), "--headings"},
+        {"import", Fixture("sales.csv"), Path("x.SCD"), "--overwrite"},
         {"import", Fixture("sales.csv"), Path("x.SCD"), "--table", "Sales"},
         {"import", Fixture("sales.csv"), Path("x.SCD"), "--range", "A1..B2"},
         {"import", Fixture("sales.wk1"), Path("x.SCD"), "--columns", "1"},
@@ -108,6 +134,7 @@ TEST_F(InterchangeCliTest, WrongUsageExitsWithTwo)
         {"export", Fixture("sales.csv")},
         {"export", Path("x.SCD"), Path("out.ods")},
         {"export", Path("x.SCD"), Path("out.csv"), "--table", "T"},
+        {"export", Path("x.SCD"), Path("out.csv"), "--overwrite"},
     };
     for (const QStringList &args : cases)
         EXPECT_EQ(Run(args).ExitCode, 2) << args.join(u' ').toStdString();
@@ -123,6 +150,10 @@ TEST_F(InterchangeCliTest, ExportsToEveryFormat)
     }
     EXPECT_EQ(test::ReadFileBytes(Path("s.csv")).left(24), QByteArray("\"Invoice\",\"Date\",\"Custom"));
     EXPECT_EQ(test::ReadFileBytes(Path("s.xls")).left(4), QByteArray("\xD0\xCF\x11\xE0"));
+    // Exporting again replaces the file.
+    test::WriteFileBytes(Path("s.csv"), "old");
+    EXPECT_EQ(Run({"export", Path("s.SCD"), Path("s.csv")}).ExitCode, 0);
+    EXPECT_EQ(test::ReadFileBytes(Path("s.csv")).left(9), QByteArray("\"Invoice\""));
     EXPECT_EQ(Run({"export", Path("missing.SCD"), Path("m.csv")}).ExitCode, 1);
 }
 
