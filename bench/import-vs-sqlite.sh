@@ -49,16 +49,16 @@ median() {
 }
 
 schedule="$work/sales.SCD"
-import_time=$(median "$cli" import "$csv" "$schedule" --overwrite)
+import_time=$(median "$cli" import "$csv" "$schedule")
 sqlite_time=$(median sqlite3 :memory: ".import --csv $csv sales")
-csv_export_time=$(median "$cli" export "$schedule" "$work/out.csv" --overwrite)
+csv_export_time=$(median "$cli" export "$schedule" "$work/out.csv")
 echo "rows in the schedule: $("$cli" schedule info "$schedule" | grep -m1 '"RowCount"' | tr -dc 0-9)"
 
 printf '%-44s %8s s\n' "levymarch-cli import (csv -> schedule)" "$import_time"
 printf '%-44s %8s s\n' "sqlite3 :memory: .import --csv" "$sqlite_time"
 printf '%-44s %8s s\n' "levymarch-cli export (schedule -> csv)" "$csv_export_time"
-if "$cli" export "$schedule" "$work/out.xls" --overwrite > /dev/null 2>&1; then
-    printf '%-44s %8s s\n' "levymarch-cli export (schedule -> xls)" "$(median "$cli" export "$schedule" "$work/out.xls" --overwrite)"
+if "$cli" export "$schedule" "$work/out.xls" > /dev/null 2>&1; then
+    printf '%-44s %8s s\n' "levymarch-cli export (schedule -> xls)" "$(median "$cli" export "$schedule" "$work/out.xls")"
 else
     echo "levymarch-cli export to xls: not available in this build, skipped"
 fi

@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (source.Open(path) && source.Import(schedule, options, progress)) {
         if (schedule.ColCount() > options.ColumnLimit() || schedule.RowCount() > lm::TSchedule::kMaxRows)
             std::abort();
-        if (lm::FinishImport(schedule, path, options.Markup) && schedule.ColCount() > 24)
+        if (lm::FinishImport(schedule, path, options.Markup)
+            && schedule.ColCount() > lm::TImportOptions::kMaxImportedColumns)
             std::abort();
         for (int row = 0; row <= schedule.RowCount(); ++row)
             for (int col = 0; col <= schedule.ColCount(); ++col)
