@@ -338,11 +338,19 @@ QList<QByteArray> TXlsWorkbook::WorkbookStream() const
     return parts;
 }
 
-bool TXlsWorkbook::SaveToFile(const QString &fileName) const
+bool TXlsWorkbook::SaveToFile(const QString &fileName, QString *error) const
 {
     const QString temp = fileName + QStringLiteral(".LM$");
-    if (WriteCompoundFile(temp, QStringLiteral("Workbook"), WorkbookStream()) && CommitFile(temp, fileName, false))
+    QString reason;
+    if (!WriteCompoundFile(temp, QStringLiteral("Workbook"), WorkbookStream(), reason)) {
+        if (error != nullptr)
+            *error = reason;
+        return false;
+    }
+    if (CommitFile(temp, fileName, false))
         return true;
+    if (error != nullptr)
+        *error = SystemErrorText();
     QFile::remove(temp);
     return false;
 }

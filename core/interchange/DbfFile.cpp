@@ -17,6 +17,9 @@ constexpr int kHeaderSize = 32;
 constexpr int kDescriptorSize = 32;
 constexpr char kTerminator = 0x0D;
 constexpr char kEndOfFile = 0x1A;
+// Field names end in a two-digit number.
+constexpr int kMaxWrittenFields = 99;
+constexpr int kMaxRecordLength = 65535;
 
 uint16_t U16(const char *p)
 {
@@ -272,7 +275,7 @@ bool TDbfFile::Create(const QString &fileName)
     m_recordLength = 1;
     m_file.setFileName(fileName);
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return Fail(QStringLiteral("%1 could not be created: %2").arg(BareFileName(fileName), m_file.errorString()));
+        return Fail(m_file.errorString());
     return WriteAt(0, HeaderBytes());
 }
 
@@ -297,15 +300,18 @@ QByteArray TDbfFile::HeaderBytes() const
 bool TDbfFile::WriteAt(qint64 offset, const QByteArray &bytes)
 {
     if ((m_file.pos() != offset && !m_file.seek(offset)) || m_file.write(bytes) != bytes.size())
-        return Fail(QStringLiteral("%1 could not be written: %2").arg(BareFileName(m_file.fileName()),
-                                                                      m_file.errorString()));
+        return Fail(m_file.errorString());
     return true;
 }
 
 bool TDbfFile::AddField(const QString &name, char type, int decimals, int length)
 {
-    if (!m_writing || !m_file.isOpen() || FieldCount() >= 99)
+    if (!m_writing || !m_file.isOpen())
         return false;
+    if (FieldCount() >= kMaxWrittenFields) {
+        m_error = QStringLiteral("A dBase table holds at most %1 fields").arg(kMaxWrittenFields);
+        return false;
+    }
     QString cleaned = name;
     for (QChar &c : cleaned)
         if (!(c.isLetterOrNumber() && c.unicode() < 0x80) && c != u'_')
@@ -318,8 +324,10 @@ bool TDbfFile::AddField(const QString &name, char type, int decimals, int length
     field.Length = field.Type == 'D' ? 8 : field.Type == 'L' ? 1 : qBound(1, length, 254);
     field.Decimals = field.Type == 'N' ? qBound(0, decimals, 15) : 0;
     field.Offset = m_recordLength;
-    if (m_recordLength + field.Length > 65535)
+    if (m_recordLength + field.Length > kMaxRecordLength) {
+        m_error = QStringLiteral("The fields are longer together than a dBase record holds");
         return false;
+    }
 
     QByteArray descriptor(kDescriptorSize, '\0');
     char *d = descriptor.data();
@@ -383,8 +391,10 @@ bool TDbfFile::Close()
         return true;
     }
     m_writing = false;
-    const bool written = WriteAt(m_headerLength + m_recordCount * m_recordLength, QByteArray(1, kEndOfFile))
-                         && WriteAt(0, HeaderBytes()) && m_file.flush();
+    bool written = WriteAt(m_headerLength + m_recordCount * m_recordLength, QByteArray(1, kEndOfFile))
+                   && WriteAt(0, HeaderBytes());
+    if (written && !SyncToDisk(m_file))
+        written = Fail(FileErrorText(m_file));
     m_file.close();
     return written;
 }

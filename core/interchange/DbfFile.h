@@ -35,9 +35,11 @@ public:
 
     bool Open(const QString &fileName);
     bool Create(const QString &fileName);
-    // Writing: rewrites the header with the record count and today's date. False
-    // when the file could not be completed.
+    // Writing: rewrites the header with the record count and today's date and
+    // syncs the file to disk. False when the file could not be completed.
     bool Close();
+    // Reading: a message naming the file. Writing: the reason alone (the
+    // system's words), since the file written is a temporary one.
     QString ErrorString() const { return m_error; }
 
     int FieldCount() const { return int(m_fields.size()); }

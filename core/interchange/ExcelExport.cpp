@@ -1,7 +1,7 @@
+#include "interchange/ExportSupport.h"
 #include "interchange/ScheduleExport.h"
 
 #include "common/Dates.h"
-#include "common/FileUtils.h"
 #include "common/Messages.h"
 #include "common/Money.h"
 #include "common/XlsWorkbook.h"
@@ -189,9 +189,10 @@ bool ExportExcel(const QString &fileName, const TSchedule &schedule)
             WriteTotals(sheet, lastRow - firstRow + 2, schedule, totalsStyle);
     }
 
-    if (book.SaveToFile(fileName))
+    QString reason;
+    if (book.SaveToFile(fileName, &reason))
         return true;
-    ShowError(QStringLiteral("The file %1 cannot be written.").arg(BareFileName(fileName)));
+    ShowError(WriteFailure(fileName, reason));
     return false;
 }
 

@@ -212,7 +212,7 @@ bool TWk1File::Create(const QString &fileName)
     m_file.close();
     m_file.setFileName(fileName);
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return Fail(QStringLiteral("%1 could not be created: %2").arg(BareFileName(fileName), m_file.errorString()));
+        return Fail(m_file.errorString());
     QByteArray bof;
     PutU16(bof, 0x0404);
     return WriteRecord(kBof, bof);
@@ -225,8 +225,7 @@ bool TWk1File::WriteRecord(uint16_t type, const QByteArray &body)
     PutU16(record, int(body.size()));
     record += body;
     if (m_file.write(record) != record.size())
-        return Fail(QStringLiteral("%1 could not be written: %2").arg(BareFileName(m_file.fileName()),
-                                                                      m_file.errorString()));
+        return Fail(m_file.errorString());
     return true;
 }
 
@@ -268,12 +267,12 @@ bool TWk1File::WriteEof()
 
 bool TWk1File::Close()
 {
-    const bool writing = m_writing && m_file.isOpen();
+    if (m_writing && m_file.isOpen() && m_error.isEmpty() && !SyncToDisk(m_file))
+        Fail(FileErrorText(m_file));
     m_writing = false;
-    const bool flushed = !writing || m_file.flush();
     m_file.close();
     m_atEnd = true;
-    return m_error.isEmpty() && flushed;
+    return m_error.isEmpty();
 }
 
 } // namespace lm

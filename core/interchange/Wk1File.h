@@ -33,8 +33,10 @@ public:
 
     bool Open(const QString &fileName, TWorksheetKind kind = TWorksheetKind::Lotus);
     bool Create(const QString &fileName);
-    // Writing: false when the file could not be completed.
+    // Writing: syncs the file to disk; false when the file could not be completed.
     bool Close();
+    // Reading: a message naming the file. Writing: the reason alone (the
+    // system's words), since the file written is a temporary one.
     QString ErrorString() const { return m_error; }
 
     bool AtEnd() const { return m_atEnd; }
