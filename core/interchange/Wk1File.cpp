@@ -3,6 +3,8 @@
 #include "common/FileUtils.h"
 #include "common/Win1252.h"
 
+#include <QStringEncoder>
+
 #include <cmath>
 #include <cstring>
 
@@ -51,12 +53,31 @@ void PutDouble(QByteArray &bytes, double value)
 
 // NUL-terminated text inside the body from `start`; a text that runs to the end
 // of the body without its NUL ends there.
-QString TextAt(const QByteArray &body, int start)
+QByteArray TextAt(const QByteArray &body, int start)
 {
     if (start >= body.size())
-        return QString();
+        return QByteArray();
     const char *text = body.constData() + start;
-    return FromWin1252(text, qsizetype(strnlen(text, size_t(body.size() - start))));
+    return QByteArray(text, qsizetype(strnlen(text, size_t(body.size() - start))));
+}
+
+// Lotus labels are in a DOS code page; the programs that read .wk1 files today
+// take it as code page 850. A character the code page lacks is written as "?".
+QByteArray ToLotusText(const QString &text)
+{
+    QStringEncoder encoder(TWk1File::kLotusEncoding, QStringConverter::Flag::Stateless);
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80) {
+            bytes.append(char(c.unicode()));
+            continue;
+        }
+        const QByteArray one = encoder.encode(QStringView(&c, 1));
+        bytes.append(encoder.hasError() || one.size() != 1 ? '?' : one[0]);
+        encoder.resetState();
+    }
+    return bytes;
 }
 
 bool IsLotusDate(uint8_t format, bool integer)
@@ -141,7 +162,7 @@ bool TWk1File::ReadCell(TWk1Cell &cell)
 }
 
 // Body: format byte, column and row (u16 each), then the value.
-bool TWk1File::LotusCell(uint16_t type, const QByteArray &body, TWk1Cell &cell) const
+bool TWk1File::LotusCell(uint16_t type, const QByteArray &body, TWk1Cell &cell)
 {
     const char *b = body.constData();
     const int needed = type == kInteger ? 7 : type == kNumber || type == kFormula ? 13 : 5;
@@ -164,11 +185,11 @@ bool TWk1File::LotusCell(uint16_t type, const QByteArray &body, TWk1Cell &cell) 
         break;
     case kLabel:
         cell.Kind = TWk1CellKind::Label;
-        cell.Text = TextAt(body, 6);
+        cell.Text = m_lotusText.Decode(TextAt(body, 6));
         break;
     default: // the text a formula gave, which has no alignment prefix
         cell.Kind = TWk1CellKind::Label;
-        cell.Text = TextAt(body, 5);
+        cell.Text = m_lotusText.Decode(TextAt(body, 5));
         break;
     }
     return true;
@@ -192,7 +213,7 @@ bool TWk1File::QuattroCell(uint16_t type, const QByteArray &body, TWk1Cell &cell
         break;
     case kLabel:
         cell.Kind = TWk1CellKind::Label;
-        cell.Text = TextAt(body, 7);
+        cell.Text = FromWin1252(TextAt(body, 7));
         break;
     default: // a number, or the stored result of a formula
         cell.Value = DoubleAt(b + 6);
@@ -253,7 +274,7 @@ bool TWk1File::WriteCell(const TWk1Cell &cell)
         return WriteRecord(kNumber, body);
     case TWk1CellKind::Label:
         body.append('\'');
-        body.append(ToWin1252(cell.Text).left(kMaxLotusBody - 7));
+        body.append(ToLotusText(cell.Text).left(kMaxLotusBody - 7));
         body.append('\0');
         return WriteRecord(kLabel, body);
     }
