@@ -1,6 +1,7 @@
 #include "common/XlsWorkbook.h"
 #include "support/FreeXlBook.h"
 #include "support/QtPrinting.h"
+#include "support/XlsLooks.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 using namespace lm;
 using lm::test::FreeXlBook;
@@ -106,4 +108,34 @@ TEST(XlsWorkbook, EqualStylesShareAHandle)
     TXlsStyle beyond;
     beyond.NumberFormat = "beyond";
     EXPECT_EQ(book.AddStyle(beyond), TXlsWorkbook::kDefaultStyle);
+}
+
+// A colour the palette lacks never takes the slot of a colour a style already
+// uses (0x333333 is a default colour near the end of the palette); once no slot
+// is free, the nearest colour stands in.
+TEST(XlsWorkbook, NewColoursKeepTheColoursInUse)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    std::vector<uint32_t> fills = {0x333333, 0x123456};
+    constexpr size_t kFreeSlots = 48; // the palette's 56 colours less the 8 basic ones
+    for (uint32_t i = 0; fills.size() < kFreeSlots; ++i)
+        fills.push_back(0x120000 + i);
+    fills.push_back(0xFEFEFE);
+
+    TXlsWorkbook book;
+    TXlsSheet &sheet = book.AddSheet("Fills");
+    for (size_t i = 0; i < fills.size(); ++i) {
+        TXlsStyle style;
+        style.FillColour = fills[i];
+        ASSERT_TRUE(sheet.SetBlank(int(i), 0, book.AddStyle(style)));
+    }
+    const QString file = folder.filePath("Fills.xls");
+    ASSERT_TRUE(book.SaveToFile(file));
+
+    lm::test::XlsLooks looks(file);
+    ASSERT_TRUE(looks.IsRead());
+    for (size_t i = 0; i < kFreeSlots; ++i)
+        EXPECT_EQ(looks.Look(int(i), 0).FillColour, fills[i]) << i;
+    EXPECT_EQ(looks.Look(int(kFreeSlots), 0).FillColour, 0xFFFFFFu);
 }
