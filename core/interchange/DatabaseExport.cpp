@@ -82,19 +82,23 @@ QString InsertSql(const TSchedule &schedule, const QString &tableName, const QSq
 }
 
 // A whole day goes in as a date, a day with a time of day as a date and time.
+// The time is the clock time the schedule holds, kept in UTC: in local time a
+// daylight-saving change would move it, or drop a time in the skipped hour.
 QVariant DateValue(double date)
 {
+    constexpr qint64 kMillisecondsPerDay = 86400000;
     int year = 0;
     int month = 0;
     int day = 0;
     if (date == -kFileDateOffset || !std::isfinite(date) || !DecodeDate(date, year, month, day))
         return QVariant(QMetaType::fromType<QDate>());
     const QDate calendarDate(year, month, day);
-    const double fraction = date - std::floor(date);
-    if (fraction == 0)
+    const qint64 milliseconds = std::llround((date - std::floor(date)) * double(kMillisecondsPerDay));
+    if (milliseconds == 0)
         return calendarDate;
-    const int milliseconds = int(std::lround(fraction * 86400000.0));
-    return QDateTime(calendarDate, QTime(0, 0)).addMSecs(milliseconds);
+    if (milliseconds >= kMillisecondsPerDay)
+        return calendarDate.addDays(1);
+    return QDateTime(calendarDate, QTime::fromMSecsSinceStartOfDay(int(milliseconds)), Qt::UTC);
 }
 
 QVariant CellValue(const TSchedule &schedule, int col, int row)
