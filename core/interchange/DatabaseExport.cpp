@@ -139,7 +139,12 @@ bool WriteTable(QSqlDatabase &db, const TSchedule &schedule, const QString &tabl
     if (!existing.isEmpty() && !Confirm(kOverwriteQuestion))
         return false;
 
-    const bool inTransaction = driver.hasFeature(QSqlDriver::Transactions) && db.transaction();
+    // Without its transaction a failure could leave the old table dropped: stop.
+    const bool inTransaction = driver.hasFeature(QSqlDriver::Transactions);
+    if (inTransaction && !db.transaction()) {
+        ShowDatabaseError(db.lastError());
+        return false;
+    }
     QSqlQuery query(db);
     bool ok = existing.isEmpty()
         || query.exec(QStringLiteral("DROP TABLE ") + Quoted(driver, existing, QSqlDriver::TableName));
