@@ -165,14 +165,7 @@ bool WriteTable(QSqlDatabase &db, const TSchedule &schedule, const QString &tabl
 
 QString CleanTableName(const QString &name)
 {
-    QString clean = name.trimmed();
-    for (QChar &c : clean) {
-        const char16_t u = c.unicode();
-        const bool kept = (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9') || u == u'_';
-        if (!kept)
-            c = u'_';
-    }
-    return clean;
+    return CleanExportName(name.trimmed());
 }
 
 QString ProposedTableName(const TSchedule &schedule)
@@ -184,7 +177,7 @@ QString ProposedTableName(const TSchedule &schedule)
 
 QString DatabaseFieldName(const TSchedule &schedule, int col)
 {
-    return CleanTableName(ExportFieldName(schedule, col));
+    return CleanExportName(ExportFieldName(schedule, col));
 }
 
 QString AccessCreateTableSql(const TSchedule &schedule, const QString &tableName, const QSqlDriver &driver)

@@ -19,12 +19,12 @@ struct TDatabaseTarget
     QString Name;
 };
 
-// Table and field names hold only ASCII letters, digits and "_": every other
-// character becomes "_" (the blank, "-", "!" … of the proposed table name among them).
+// A table name as typed or proposed: without surrounding blanks, then
+// CleanExportName (the blank, "-", "!" … of the proposed name become "_").
 QString CleanTableName(const QString &name);
 // The schedule's file name without folder and extension, cleaned: "Q1 Sales.SCD" gives "Q1_Sales".
 QString ProposedTableName(const TSchedule &schedule);
-// ExportFieldName cleaned the same way: the column letter, "_", the heading.
+// ExportFieldName through CleanExportName: the column letter, "_", the heading.
 QString DatabaseFieldName(const TSchedule &schedule, int col);
 
 // "CREATE TABLE name (A_Invoice CHAR(20), B_Date DATE, C_Amount NUMERIC(12,2),

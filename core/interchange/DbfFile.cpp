@@ -3,6 +3,7 @@
 #include "common/Dates.h"
 #include "common/FileUtils.h"
 #include "common/Win1252.h"
+#include "interchange/ScheduleExport.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -312,14 +313,8 @@ bool TDbfFile::AddField(const QString &name, char type, int decimals, int length
         m_error = QStringLiteral("A dBase table holds at most %1 fields").arg(kMaxWrittenFields);
         return false;
     }
-    QString cleaned = name;
-    for (QChar &c : cleaned)
-        if (!(c.isLetterOrNumber() && c.unicode() < 0x80) && c != u'_')
-            c = u'_';
-    cleaned = cleaned.left(8) + QStringLiteral("%1").arg(FieldCount() + 1, 2, 10, QChar(u'0'));
-
     TField field;
-    field.Name = cleaned;
+    field.Name = CleanExportName(name).left(8) + QStringLiteral("%1").arg(FieldCount() + 1, 2, 10, QChar(u'0'));
     field.Type = type == 'D' || type == 'N' || type == 'L' || type == 'M' ? type : 'C';
     field.Length = field.Type == 'D' ? 8 : field.Type == 'L' ? 1 : qBound(1, length, 254);
     field.Decimals = field.Type == 'N' ? qBound(0, decimals, 15) : 0;
