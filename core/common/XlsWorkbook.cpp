@@ -251,7 +251,7 @@ int TXlsWorkbook::AddStyle(const TXlsStyle &style)
     return int(m_styles.size() - 1);
 }
 
-QList<QByteArray> TXlsWorkbook::WorkbookStream() const
+std::optional<QList<QByteArray>> TXlsWorkbook::WorkbookStream() const
 {
     QList<QByteArray> parts;
     parts.append(QByteArray()); // the globals, which must know where each sheet starts
@@ -260,6 +260,8 @@ QList<QByteArray> TXlsWorkbook::WorkbookStream() const
     for (size_t i = 0; i < m_sheets.size(); ++i) {
         TBiffStream sheet;
         textCells += m_sheets[i]->Write(sheet, i == 0, int(m_styles.size()));
+        if (!sheet.IsValid())
+            return std::nullopt;
         sheetSizes.push_back(uint32_t(sheet.Size()));
         parts.append(sheet.Bytes());
     }
@@ -354,6 +356,8 @@ QList<QByteArray> TXlsWorkbook::WorkbookStream() const
         globals.PatchU32(sheetPositionAt[i], position);
         position += sheetSizes[i];
     }
+    if (!globals.IsValid())
+        return std::nullopt;
     parts[0] = globals.Bytes();
     return parts;
 }
@@ -361,17 +365,18 @@ QList<QByteArray> TXlsWorkbook::WorkbookStream() const
 bool TXlsWorkbook::SaveToFile(const QString &fileName, QString *error) const
 {
     const QString temp = fileName + QStringLiteral(".LM$");
+    const std::optional<QList<QByteArray>> stream = WorkbookStream();
     QString reason;
-    if (!WriteCompoundFile(temp, QStringLiteral("Workbook"), WorkbookStream(), reason)) {
-        if (error != nullptr)
-            *error = reason;
-        return false;
+    if (!stream) {
+        reason = QStringLiteral("A record of the workbook is longer than the format allows");
+    } else if (WriteCompoundFile(temp, QStringLiteral("Workbook"), *stream, reason)) {
+        if (CommitFile(temp, fileName, false))
+            return true;
+        reason = SystemErrorText();
+        QFile::remove(temp);
     }
-    if (CommitFile(temp, fileName, false))
-        return true;
     if (error != nullptr)
-        *error = SystemErrorText();
-    QFile::remove(temp);
+        *error = reason;
     return false;
 }
 

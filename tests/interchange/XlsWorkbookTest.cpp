@@ -1,3 +1,4 @@
+#include "common/BiffStream.h"
 #include "common/XlsWorkbook.h"
 #include "support/FreeXlBook.h"
 #include "support/QtPrinting.h"
@@ -138,4 +139,19 @@ TEST(XlsWorkbook, NewColoursKeepTheColoursInUse)
     for (size_t i = 0; i < kFreeSlots; ++i)
         EXPECT_EQ(looks.Look(int(i), 0).FillColour, fills[i]) << i;
     EXPECT_EQ(looks.Look(int(kFreeSlots), 0).FillColour, 0xFFFFFFu);
+}
+
+// A record longer than the format allows cannot have its length written: the
+// stream is then invalid and the workbook is not saved.
+TEST(BiffStream, AnOverlongRecordMakesTheStreamInvalid)
+{
+    TBiffStream stream;
+    stream.BeginRecord(0x00FC);
+    stream.PutZeros(TBiffStream::kMaxRecordData);
+    stream.EndRecord();
+    EXPECT_TRUE(stream.IsValid());
+    stream.BeginRecord(0x003C);
+    stream.PutZeros(TBiffStream::kMaxRecordData + 1);
+    stream.EndRecord();
+    EXPECT_FALSE(stream.IsValid());
 }
