@@ -155,3 +155,35 @@ TEST(BiffStream, AnOverlongRecordMakesTheStreamInvalid)
     stream.EndRecord();
     EXPECT_FALSE(stream.IsValid());
 }
+
+// The looks the exports do not use yet are written too, as LibreOffice writes them.
+TEST(XlsWorkbook, BoldItalicWrapAndSideBordersReadBack)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    TXlsWorkbook book;
+    TXlsStyle style;
+    style.Bold = true;
+    style.Italic = true;
+    style.WrapText = true;
+    style.LeftBorder = TXlsBorder::Thick;
+    style.RightBorder = TXlsBorder::Thin;
+    TXlsSheet &sheet = book.AddSheet("Looks");
+    ASSERT_TRUE(sheet.SetText(0, 0, "emphasis", book.AddStyle(style)));
+    ASSERT_TRUE(sheet.SetText(1, 0, "plain", TXlsWorkbook::kDefaultStyle));
+    const QString file = folder.filePath("Looks.xls");
+    ASSERT_TRUE(book.SaveToFile(file));
+
+    lm::test::XlsLooks looks(file);
+    ASSERT_TRUE(looks.IsRead());
+    const lm::test::TCellLook emphasis = looks.Look(0, 0);
+    EXPECT_TRUE(emphasis.Bold);
+    EXPECT_TRUE(emphasis.Italic);
+    EXPECT_TRUE(emphasis.WrapText);
+    EXPECT_EQ(emphasis.LeftBorder, 5);
+    EXPECT_EQ(emphasis.RightBorder, 1);
+    EXPECT_EQ(emphasis.TopBorder, 0);
+    const lm::test::TCellLook plain = looks.Look(1, 0);
+    EXPECT_FALSE(plain.Bold || plain.Italic || plain.WrapText);
+    EXPECT_EQ(plain.LeftBorder, 0);
+}
