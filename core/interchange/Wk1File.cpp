@@ -61,8 +61,10 @@ QByteArray TextAt(const QByteArray &body, int start)
     return QByteArray(text, qsizetype(strnlen(text, size_t(body.size() - start))));
 }
 
-// Lotus labels are in a DOS code page; the programs that read .wk1 files today
-// take it as code page 850. A character the code page lacks is written as "?".
+// Lotus labels are in a DOS code page. Code page 850 holds every letter of
+// Windows-1252; gnumeric reads .wk1 labels so, LibreOffice as code page 437,
+// which places the common accented letters (é, ü, ñ …) alike. A character the
+// code page lacks is written as "?".
 QByteArray ToLotusText(const QString &text)
 {
     QStringEncoder encoder(TWk1File::kLotusEncoding, QStringConverter::Flag::Stateless);

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes the worksheet fixtures byte by byte from the record layouts of Lotus 1-2-3
 release 2 (.wk1) and Quattro Pro (.wb1): no program here writes these formats.
-Lotus labels are in the DOS code page 850, as LibreOffice and gnumeric read them;
-Quattro Pro (for Windows) labels in Windows-1252.
+Lotus labels are in the DOS code page 850 (gnumeric reads them so; LibreOffice
+reads code page 437, where "é" is byte 82 too); Quattro Pro (for Windows) labels
+in Windows-1252.
 
     python3 make_worksheets.py      (in this folder)
 """
