@@ -3,7 +3,8 @@
 #include "common/FileUtils.h"
 #include "common/Win1252.h"
 
-#include <QStringEncoder>
+#include <QHash>
+#include <QStringDecoder>
 
 #include <cmath>
 #include <cstring>
@@ -63,22 +64,26 @@ QByteArray TextAt(const QByteArray &body, int start)
 
 // Lotus labels are in a DOS code page. Code page 850 holds every letter of
 // Windows-1252; gnumeric reads .wk1 labels so, LibreOffice as code page 437,
-// which places the common accented letters (é, ü, ñ …) alike. A character the
-// code page lacks is written as "?".
+// which places the common accented letters (é, ü, ñ …) alike. The upper half
+// comes from the table the reading decodes with; a character it lacks is
+// written as "?".
 QByteArray ToLotusText(const QString &text)
 {
-    QStringEncoder encoder(TWk1File::kLotusEncoding, QStringConverter::Flag::Stateless);
+    static const QHash<char16_t, char> upperHalf = [] {
+        QHash<char16_t, char> bytes;
+        QStringDecoder decoder(TWk1File::kLotusEncoding, QStringConverter::Flag::Stateless);
+        for (int byte = 0x80; byte <= 0xFF; ++byte) {
+            const char c = char(byte);
+            const QString decoded = decoder.decode(QByteArrayView(&c, 1));
+            if (decoded.size() == 1)
+                bytes.insert(decoded[0].unicode(), c);
+        }
+        return bytes;
+    }();
     QByteArray bytes;
     bytes.reserve(text.size());
-    for (const QChar c : text) {
-        if (c.unicode() < 0x80) {
-            bytes.append(char(c.unicode()));
-            continue;
-        }
-        const QByteArray one = encoder.encode(QStringView(&c, 1));
-        bytes.append(encoder.hasError() || one.size() != 1 ? '?' : one[0]);
-        encoder.resetState();
-    }
+    for (const QChar c : text)
+        bytes.append(c.unicode() < 0x80 ? char(c.unicode()) : upperHalf.value(c.unicode(), '?'));
     return bytes;
 }
 

@@ -163,7 +163,7 @@ TEST_F(WorksheetTest, ExportWritesTheRecordLayout)
     m_schedule.SetCellText(2, row, QStringLiteral("01/05/2007"));
     m_schedule.SetCellText(3, row, QStringLiteral("1234.5"));
     m_schedule.AppendRow(row); // blank date and number
-    m_schedule.SetCellText(1, row, QStringLiteral("Caf\u00e9 \u20ac"));
+    m_schedule.SetCellText(1, row, QStringLiteral("Caf\u00e9 \u20ac \u00fc"));
     const QString path = Path("out.wk1");
     ASSERT_TRUE(ExportWk1(m_schedule, path));
 
@@ -181,8 +181,8 @@ TEST_F(WorksheetTest, ExportWritesTheRecordLayout)
     std::memcpy(&value, bytes.constData() + number + 9, 8);
     EXPECT_EQ(value, 1234.5);
     EXPECT_EQ(bytes.right(4), QByteArray("\x01\x00\x00\x00", 4));
-    // Labels in code page 850, where "\u00e9" is byte 82; it has no euro sign.
-    EXPECT_TRUE(bytes.contains(QByteArray("'Caf\x82 ?\x00", 8)));
+    // Labels in code page 850, where "\u00e9" is byte 82 and "\u00fc" 81; it has no euro sign.
+    EXPECT_TRUE(bytes.contains(QByteArray("'Caf\x82 ? \x81\x00", 10)));
 
     TWk1File back;
     ASSERT_TRUE(back.Open(path));
@@ -196,7 +196,7 @@ TEST_F(WorksheetTest, ExportWritesTheRecordLayout)
         if (cell.Kind == TWk1CellKind::Label)
             labels << cell.Text;
     }
-    EXPECT_EQ(labels, (QStringList{"Invoice", "Date", "Amount", "1001", QStringLiteral("Caf\u00e9 ?")}));
+    EXPECT_EQ(labels, (QStringList{"Invoice", "Date", "Amount", "1001", QStringLiteral("Caf\u00e9 ? \u00fc")}));
     EXPECT_TRUE(back.ErrorString().isEmpty());
     EXPECT_EQ(cells, 3 + 3 + 2); // the blank date of row 2 is left out, its number written as 0
     EXPECT_EQ(dates, 1);
