@@ -55,8 +55,8 @@ public:
     // The field's bytes as text in the table's code page, untrimmed.
     QString FieldText(int i);
 
-    // Writing. The name keeps letters, digits and "_" only (anything else becomes
-    // "_"), is cut to 8 characters and gets the two-digit field number.
+    // Writing. The name goes through CleanExportName (ASCII letters, digits and
+    // "_" stay), is cut to 8 characters and gets the two-digit field number.
     // Type 'D' is 8 long and 'L' 1 long whatever `length` says.
     bool AddField(const QString &name, char type, int decimals, int length);
     bool EndFields();
