@@ -311,10 +311,11 @@ int ExportToSqlite(const TSchedule &schedule, const QString &databasePath, const
         return kExitFailed;
     }
     TOverwritingMessages overwriting;
+    IMessageHandler &previous = MessageHandler();
     if (arguments.Has("--overwrite"))
         SetMessageHandler(&overwriting);
     const bool exported = ExportDatabase({TDatabaseTarget::SqliteFile, databasePath}, schedule, table);
-    SetMessageHandler(nullptr);
+    SetMessageHandler(&previous);
     return exported ? kExitOk : kExitFailed;
 }
 
@@ -342,6 +343,10 @@ int RunExportCommand(const QStringList &args)
     const QString outPath = arguments.Positional[1];
     const QString format = arguments.HasValue("--format") ? arguments.Value("--format").toLower()
                                                           : ExportFormatOf(outPath);
+    if (format == u"mdb")
+        return UsageError(QStringLiteral("Access (.mdb) files cannot be written here; export the table into a SQLite "
+                                         "database instead: a .db file, or --format sqlite."),
+                          kExportUsage);
     const auto writer = ExportWriters().find(format);
     if (writer == ExportWriters().end() && format != u"sqlite")
         return ExportUsageError(QStringLiteral("Unknown export format \"%1\"; give --format.").arg(format));

@@ -27,7 +27,8 @@ void TBiffStream::BeginRecord(uint16_t type)
 void TBiffStream::EndRecord()
 {
     const qsizetype length = RecordDataSize();
-    Q_ASSERT(length <= kMaxRecordData);
+    if (length > kMaxRecordData)
+        m_overlong = true;
     qToLittleEndian<quint16>(quint16(length), m_bytes.data() + m_recordStart + 2);
 }
 

@@ -8,7 +8,9 @@ namespace lm {
 
 // Builds a stream of BIFF8 records: each a 2-byte type, a 2-byte length and at
 // most kMaxRecordData bytes of data, all little-endian. A record is begun, filled
-// and ended; its length is filled in when it ends.
+// and ended; its length is filled in when it ends. A record that ends longer
+// makes the stream invalid: its length cannot be written, and the file would be
+// damaged.
 class TBiffStream
 {
 public:
@@ -38,6 +40,7 @@ public:
     qsizetype RecordDataSize() const { return m_bytes.size() - m_recordStart - kHeaderSize; }
     qsizetype RecordStart() const { return m_recordStart; }
 
+    bool IsValid() const { return !m_overlong; }
     qsizetype Size() const { return m_bytes.size(); }
     void PatchU32(qsizetype at, uint32_t value);
     const QByteArray &Bytes() const { return m_bytes; }
@@ -48,6 +51,7 @@ public:
 private:
     QByteArray m_bytes;
     qsizetype m_recordStart = -1;
+    bool m_overlong = false;
 };
 
 } // namespace lm

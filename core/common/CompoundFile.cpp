@@ -1,14 +1,13 @@
 #include "common/CompoundFile.h"
 
+#include "common/FileUtils.h"
+
 #include <QFile>
 
 #include <gsf/gsf-outfile-msole.h>
 #include <gsf/gsf-outfile.h>
-#include <gsf/gsf-output-stdio.h>
+#include <gsf/gsf-output-memory.h>
 #include <gsf/gsf-utils.h>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace lm {
 
@@ -23,28 +22,13 @@ void InitGsf()
     Q_UNUSED(initialised);
 }
 
-bool SyncFile(const QString &fileName)
-{
-    const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    return synced;
-}
-
-} // namespace
-
-bool WriteCompoundFile(const QString &fileName, const QString &streamName, const QList<QByteArray> &parts)
+// The container is built in memory, so that the file itself is written and
+// synced like every other file of the program, with the system's reason when
+// that fails.
+QByteArray CompoundFileBytes(const QString &streamName, const QList<QByteArray> &parts)
 {
     InitGsf();
-    GError *error = nullptr;
-    GsfOutput *sink = gsf_output_stdio_new(QFile::encodeName(fileName).constData(), &error);
-    if (sink == nullptr) {
-        if (error != nullptr)
-            g_error_free(error);
-        return false;
-    }
+    GsfOutput *sink = gsf_output_memory_new();
     GsfOutfile *ole = gsf_outfile_msole_new(sink);
     GsfOutput *stream = gsf_outfile_new_child(ole, streamName.toUtf8().constData(), FALSE);
     bool ok = stream != nullptr;
@@ -54,15 +38,36 @@ bool WriteCompoundFile(const QString &fileName, const QString &streamName, const
         ok = gsf_output_close(stream) && ok;
         g_object_unref(stream);
     }
-    // Closing the root writes the directory and closes the file.
+    // Closing the root writes the directory and closes the sink.
     ok = gsf_output_close(GSF_OUTPUT(ole)) && ok;
-    ok = ok && gsf_output_error(sink) == nullptr;
     g_object_unref(ole);
+    QByteArray bytes;
+    if (ok)
+        bytes = QByteArray(reinterpret_cast<const char *>(gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(sink))),
+                           qsizetype(gsf_output_size(sink)));
     g_object_unref(sink);
-    ok = ok && SyncFile(fileName);
-    if (!ok)
-        QFile::remove(fileName);
-    return ok;
+    return bytes;
+}
+
+} // namespace
+
+bool WriteCompoundFile(const QString &fileName, const QString &streamName, const QList<QByteArray> &parts,
+                       QString &error)
+{
+    const QByteArray bytes = CompoundFileBytes(streamName, parts);
+    if (bytes.isEmpty()) {
+        error = QStringLiteral("The workbook could not be assembled");
+        return false;
+    }
+    QFile file(fileName);
+    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size()
+                         && SyncToDisk(file);
+    if (written)
+        return true;
+    error = FileErrorText(file);
+    file.close();
+    QFile::remove(fileName);
+    return false;
 }
 
 } // namespace lm

@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <unistd.h>
 
 namespace lm {
@@ -64,6 +66,24 @@ bool CommitFile(const QString &tempPath, const QString &finalPath, bool keepBack
         std::fclose(dir);
     }
     return true;
+}
+
+bool SyncToDisk(QFile &file)
+{
+    if (!file.flush())
+        return false;
+    return ::fsync(file.handle()) == 0 || errno == EINVAL;
+}
+
+QString FileErrorText(const QFile &file)
+{
+    // A failed fsync leaves QFile without an error of its own.
+    return file.error() != QFileDevice::NoError ? file.errorString() : SystemErrorText();
+}
+
+QString SystemErrorText()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
 }
 
 } // namespace lm

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QFile;
+
 // File names are compared without regard to case, as on the system the audit
 // folders come from; every look-up of a named file goes through here.
 namespace lm {
@@ -19,5 +21,14 @@ QString BareFileName(const QString &path);
 // file is never absent: the old version stays under its name until the new one
 // replaces it in one rename. False (and nothing changed) when it cannot be done.
 bool CommitFile(const QString &tempPath, const QString &finalPath, bool keepBackups);
+
+// Flushes the file and has the system put it on the disk, so that a file about
+// to be committed survives a crash. A device that cannot be synced (/dev/null)
+// counts as synced. False on failure, with the reason in FileErrorText.
+bool SyncToDisk(QFile &file);
+// Why the last operation on `file` failed, in the system's words.
+QString FileErrorText(const QFile &file);
+// The system's words for the error of the last failed system call.
+QString SystemErrorText();
 
 } // namespace lm

@@ -61,22 +61,23 @@ constexpr std::array<uint32_t, kPaletteSize> kDefaultPalette = {
     0x003366, 0x339966, 0x003300, 0x333300, 0x993300, 0x993366, 0x333399, 0x333333,
 };
 
-// Cells name colours by palette index. A colour the palette lacks takes the
-// place of one of the less common default colours, from the end; once those are
-// used up the nearest colour stands in.
+// Cells name colours by palette index. A colour the palette lacks takes a slot
+// that no style uses: first a second copy of a default colour, then the less
+// common default colours from the end. The eight basic colours stay. Once no
+// slot is free the nearest colour stands in.
 class TPalette
 {
 public:
     uint16_t Index(uint32_t rgb)
     {
-        for (int i = 0; i < kPaletteSize; ++i)
-            if (m_colours[size_t(i)] == rgb)
-                return uint16_t(kFirstPaletteIndex + i);
-        if (m_nextReplaced >= kKeptBasicColours) {
-            m_colours[size_t(m_nextReplaced)] = rgb;
-            return uint16_t(kFirstPaletteIndex + m_nextReplaced--);
-        }
-        return Nearest(rgb);
+        int slot = Find(rgb);
+        if (slot < 0)
+            slot = FreeSlot();
+        if (slot < 0)
+            return Nearest(rgb);
+        m_colours[size_t(slot)] = rgb;
+        m_used[size_t(slot)] = true;
+        return uint16_t(kFirstPaletteIndex + slot);
     }
 
     void Write(TBiffStream &stream) const
@@ -93,6 +94,25 @@ public:
     }
 
 private:
+    int Find(uint32_t rgb) const
+    {
+        for (int i = 0; i < kPaletteSize; ++i)
+            if (m_colours[size_t(i)] == rgb)
+                return i;
+        return -1;
+    }
+
+    int FreeSlot() const
+    {
+        for (int i = kKeptBasicColours; i < kPaletteSize; ++i)
+            if (!m_used[size_t(i)] && Find(m_colours[size_t(i)]) < i)
+                return i;
+        for (int i = kPaletteSize - 1; i >= kKeptBasicColours; --i)
+            if (!m_used[size_t(i)])
+                return i;
+        return -1;
+    }
+
     uint16_t Nearest(uint32_t rgb) const
     {
         const auto distance = [rgb](uint32_t other) {
@@ -111,7 +131,7 @@ private:
     }
 
     std::array<uint32_t, kPaletteSize> m_colours = kDefaultPalette;
-    int m_nextReplaced = kPaletteSize - 1;
+    std::array<bool, kPaletteSize> m_used{};
 };
 
 struct TFont
@@ -231,7 +251,7 @@ int TXlsWorkbook::AddStyle(const TXlsStyle &style)
     return int(m_styles.size() - 1);
 }
 
-QList<QByteArray> TXlsWorkbook::WorkbookStream() const
+std::optional<QList<QByteArray>> TXlsWorkbook::WorkbookStream() const
 {
     QList<QByteArray> parts;
     parts.append(QByteArray()); // the globals, which must know where each sheet starts
@@ -240,6 +260,8 @@ QList<QByteArray> TXlsWorkbook::WorkbookStream() const
     for (size_t i = 0; i < m_sheets.size(); ++i) {
         TBiffStream sheet;
         textCells += m_sheets[i]->Write(sheet, i == 0, int(m_styles.size()));
+        if (!sheet.IsValid())
+            return std::nullopt;
         sheetSizes.push_back(uint32_t(sheet.Size()));
         parts.append(sheet.Bytes());
     }
@@ -334,16 +356,27 @@ QList<QByteArray> TXlsWorkbook::WorkbookStream() const
         globals.PatchU32(sheetPositionAt[i], position);
         position += sheetSizes[i];
     }
+    if (!globals.IsValid())
+        return std::nullopt;
     parts[0] = globals.Bytes();
     return parts;
 }
 
-bool TXlsWorkbook::SaveToFile(const QString &fileName) const
+bool TXlsWorkbook::SaveToFile(const QString &fileName, QString *error) const
 {
     const QString temp = fileName + QStringLiteral(".LM$");
-    if (WriteCompoundFile(temp, QStringLiteral("Workbook"), WorkbookStream()) && CommitFile(temp, fileName, false))
-        return true;
-    QFile::remove(temp);
+    const std::optional<QList<QByteArray>> stream = WorkbookStream();
+    QString reason;
+    if (!stream) {
+        reason = QStringLiteral("A record of the workbook is longer than the format allows");
+    } else if (WriteCompoundFile(temp, QStringLiteral("Workbook"), *stream, reason)) {
+        if (CommitFile(temp, fileName, false))
+            return true;
+        reason = SystemErrorText();
+        QFile::remove(temp);
+    }
+    if (error != nullptr)
+        *error = reason;
     return false;
 }
 

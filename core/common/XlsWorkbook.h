@@ -59,11 +59,12 @@ public:
     // kMaxStyles distinct styles the default style is given.
     int AddStyle(const TXlsStyle &style);
 
-    // The Workbook stream in parts: the globals, then each sheet.
-    QList<QByteArray> WorkbookStream() const;
+    // The Workbook stream in parts: the globals, then each sheet; nothing when
+    // a record came out longer than the format allows.
+    std::optional<QList<QByteArray>> WorkbookStream() const;
     // Writes a temporary file beside `fileName` and puts it in place; false
-    // (and the target untouched) when that fails.
-    bool SaveToFile(const QString &fileName) const;
+    // (the target untouched, the system's reason in `error`) when that fails.
+    bool SaveToFile(const QString &fileName, QString *error = nullptr) const;
 
 private:
     QString UniqueSheetName(const QString &name) const;

@@ -82,19 +82,23 @@ QString InsertSql(const TSchedule &schedule, const QString &tableName, const QSq
 }
 
 // A whole day goes in as a date, a day with a time of day as a date and time.
+// The time is the clock time the schedule holds, kept in UTC: in local time a
+// daylight-saving change would move it, or drop a time in the skipped hour.
 QVariant DateValue(double date)
 {
+    constexpr qint64 kMillisecondsPerDay = 86400000;
     int year = 0;
     int month = 0;
     int day = 0;
     if (date == -kFileDateOffset || !std::isfinite(date) || !DecodeDate(date, year, month, day))
         return QVariant(QMetaType::fromType<QDate>());
     const QDate calendarDate(year, month, day);
-    const double fraction = date - std::floor(date);
-    if (fraction == 0)
+    const qint64 milliseconds = std::llround((date - std::floor(date)) * double(kMillisecondsPerDay));
+    if (milliseconds == 0)
         return calendarDate;
-    const int milliseconds = int(std::lround(fraction * 86400000.0));
-    return QDateTime(calendarDate, QTime(0, 0)).addMSecs(milliseconds);
+    if (milliseconds >= kMillisecondsPerDay)
+        return calendarDate.addDays(1);
+    return QDateTime(calendarDate, QTime::fromMSecsSinceStartOfDay(int(milliseconds)), Qt::UTC);
 }
 
 QVariant CellValue(const TSchedule &schedule, int col, int row)
@@ -135,7 +139,12 @@ bool WriteTable(QSqlDatabase &db, const TSchedule &schedule, const QString &tabl
     if (!existing.isEmpty() && !Confirm(kOverwriteQuestion))
         return false;
 
-    const bool inTransaction = driver.hasFeature(QSqlDriver::Transactions) && db.transaction();
+    // Without its transaction a failure could leave the old table dropped: stop.
+    const bool inTransaction = driver.hasFeature(QSqlDriver::Transactions);
+    if (inTransaction && !db.transaction()) {
+        ShowDatabaseError(db.lastError());
+        return false;
+    }
     QSqlQuery query(db);
     bool ok = existing.isEmpty()
         || query.exec(QStringLiteral("DROP TABLE ") + Quoted(driver, existing, QSqlDriver::TableName));
@@ -156,14 +165,7 @@ bool WriteTable(QSqlDatabase &db, const TSchedule &schedule, const QString &tabl
 
 QString CleanTableName(const QString &name)
 {
-    QString clean = name.trimmed();
-    for (QChar &c : clean) {
-        const char16_t u = c.unicode();
-        const bool kept = (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9') || u == u'_';
-        if (!kept)
-            c = u'_';
-    }
-    return clean;
+    return CleanExportName(name.trimmed());
 }
 
 QString ProposedTableName(const TSchedule &schedule)
@@ -175,7 +177,7 @@ QString ProposedTableName(const TSchedule &schedule)
 
 QString DatabaseFieldName(const TSchedule &schedule, int col)
 {
-    return CleanTableName(ExportFieldName(schedule, col));
+    return CleanExportName(ExportFieldName(schedule, col));
 }
 
 QString AccessCreateTableSql(const TSchedule &schedule, const QString &tableName, const QSqlDriver &driver)

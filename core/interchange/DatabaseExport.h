@@ -19,12 +19,12 @@ struct TDatabaseTarget
     QString Name;
 };
 
-// Table and field names hold only ASCII letters, digits and "_": every other
-// character becomes "_" (the blank, "-", "!" … of the proposed table name among them).
+// A table name as typed or proposed: without surrounding blanks, then
+// CleanExportName (the blank, "-", "!" … of the proposed name become "_").
 QString CleanTableName(const QString &name);
 // The schedule's file name without folder and extension, cleaned: "Q1 Sales.SCD" gives "Q1_Sales".
 QString ProposedTableName(const TSchedule &schedule);
-// ExportFieldName cleaned the same way: the column letter, "_", the heading.
+// ExportFieldName through CleanExportName: the column letter, "_", the heading.
 QString DatabaseFieldName(const TSchedule &schedule, int col);
 
 // "CREATE TABLE name (A_Invoice CHAR(20), B_Date DATE, C_Amount NUMERIC(12,2),
@@ -32,8 +32,12 @@ QString DatabaseFieldName(const TSchedule &schedule, int col);
 QString AccessCreateTableSql(const TSchedule &schedule, const QString &tableName, const QSqlDriver &driver);
 
 // Writes every row of the schedule (redlined ones too) as a new table, in one
-// transaction where the database has them, so that a failure leaves the database
-// as it was. A table of the same name (in any case) is replaced only when the
+// transaction where the driver has them; a transaction that cannot be begun
+// stops the export before anything changes. Where table changes are
+// transactional (SQLite, PostgreSQL) a failure leaves the database as it was;
+// where they are not (a driver without transactions, or a server that commits
+// each table change at once) a failure after the old table is dropped leaves it
+// dropped. A table of the same name (in any case) is replaced only when the
 // user agrees. Values are always bound: dates as dates, numbers as doubles,
 // texts and check boxes as the schedule's text; a blank date or number is NULL.
 // False when the cleaned name is empty, when the user keeps the old table, or

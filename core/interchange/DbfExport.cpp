@@ -3,11 +3,10 @@
 #include "interchange/ScheduleExport.h"
 
 #include "common/Dates.h"
-#include "common/FileUtils.h"
+#include "common/Messages.h"
 #include "common/Money.h"
 #include "schedule/Schedule.h"
 
-#include <QFile>
 #include <algorithm>
 #include <vector>
 
@@ -22,10 +21,7 @@ QString DbfDateText(const TSchedule &schedule, int col, int row)
 {
     if (schedule.GetCellText(col, row).isEmpty())
         return QString();
-    int year = 0, month = 0, day = 0;
-    if (!DecodeDate(schedule.GetDate(col, row), year, month, day))
-        return QString();
-    return QStringLiteral("%1%2%3").arg(year, 4, 10, QChar(u'0')).arg(month, 2, 10, QChar(u'0')).arg(day, 2, 10, QChar(u'0'));
+    return FormatDate(schedule.GetDate(col, row), QStringLiteral("yyyymmdd"));
 }
 
 // A number as the field holds it: its stored value (a percentage as its fraction)
@@ -42,10 +38,32 @@ int NumericDecimals(const TSchedule &schedule, int col)
     return std::min(def.Decimals + (def.Percent ? 2 : 0), 15);
 }
 
+// The column's Width, at most the longest numeric field, widened to the longest
+// value; 0 when a value does not fit even the longest field.
+int NumericLength(const TSchedule &schedule, int col)
+{
+    const int decimals = NumericDecimals(schedule, col);
+    int length = std::max(std::min(schedule.Width(col), kMaxNumericLength), decimals + 2);
+    for (int row = 1; row <= schedule.RowCount(); ++row)
+        length = std::max(length, int(DbfNumberText(schedule, col, row, decimals).size()));
+    return length <= kMaxNumericLength ? length : 0;
+}
+
 } // namespace
 
 bool ExportDbf(const TSchedule &schedule, const QString &fileName)
 {
+    std::vector<int> numericLengths(size_t(schedule.ColCount()) + 1, 0);
+    for (int col = 1; col <= schedule.ColCount(); ++col) {
+        if (schedule.ColumnType(col) != ctNumeric)
+            continue;
+        numericLengths[size_t(col)] = NumericLength(schedule, col);
+        if (numericLengths[size_t(col)] == 0) {
+            ShowError(QStringLiteral("Column %1 holds a number too long for a dBase field.").arg(QChar(u'A' + col - 1)));
+            return false;
+        }
+    }
+
     const QString temp = ExportTempName(fileName);
     TDbfFile dbf;
     bool written = dbf.Create(temp);
@@ -58,20 +76,9 @@ bool ExportDbf(const TSchedule &schedule, const QString &fileName)
         case ctCheckBox:
             written = dbf.AddField(name, 'L', 0, 1);
             break;
-        case ctNumeric: {
-            const int decimals = NumericDecimals(schedule, col);
-            int length = std::max(schedule.Width(col), decimals + 2);
-            for (int row = 1; row <= schedule.RowCount(); ++row)
-                length = std::max(length, int(DbfNumberText(schedule, col, row, decimals).size()));
-            if (length > kMaxNumericLength) {
-                dbf.Close();
-                return CommitExport(temp, fileName, false,
-                                    QStringLiteral("Column %1 holds a number too long for a dBase field.")
-                                        .arg(QChar(u'A' + col - 1)));
-            }
-            written = dbf.AddField(name, 'N', decimals, length);
+        case ctNumeric:
+            written = dbf.AddField(name, 'N', NumericDecimals(schedule, col), numericLengths[size_t(col)]);
             break;
-        }
         default:
             written = dbf.AddField(name, 'C', 0, std::max(schedule.Width(col), 1));
             break;
@@ -97,10 +104,8 @@ bool ExportDbf(const TSchedule &schedule, const QString &fileName)
         }
         written = dbf.WriteRecord(row - 1);
     }
-    const QString error = dbf.ErrorString();
     written = dbf.Close() && written;
-    return CommitExport(temp, fileName, written,
-                        error.isEmpty() ? QStringLiteral("%1 could not be written.").arg(BareFileName(fileName)) : error);
+    return CommitExport(temp, fileName, written, dbf.ErrorString());
 }
 
 } // namespace lm

@@ -4,6 +4,7 @@
 #include "common/FileUtils.h"
 #include "common/LittleEndian.h"
 #include "common/Win1252.h"
+#include "interchange/ScheduleExport.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -18,6 +19,9 @@ constexpr int kHeaderSize = 32;
 constexpr int kDescriptorSize = 32;
 constexpr char kTerminator = 0x0D;
 constexpr char kEndOfFile = 0x1A;
+// Field names end in a two-digit number.
+constexpr int kMaxWrittenFields = 99;
+constexpr int kMaxRecordLength = 65535;
 
 // Code pages of the language driver byte (header byte 29) that tables carry.
 const char *CodePageOfDriver(uint8_t driver)
@@ -246,7 +250,7 @@ bool TDbfFile::Create(const QString &fileName)
     m_recordLength = 1;
     m_file.setFileName(fileName);
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return Fail(QStringLiteral("%1 could not be created: %2").arg(BareFileName(fileName), m_file.errorString()));
+        return Fail(m_file.errorString());
     return WriteAt(0, HeaderBytes());
 }
 
@@ -271,29 +275,28 @@ QByteArray TDbfFile::HeaderBytes() const
 bool TDbfFile::WriteAt(qint64 offset, const QByteArray &bytes)
 {
     if ((m_file.pos() != offset && !m_file.seek(offset)) || m_file.write(bytes) != bytes.size())
-        return Fail(QStringLiteral("%1 could not be written: %2").arg(BareFileName(m_file.fileName()),
-                                                                      m_file.errorString()));
+        return Fail(m_file.errorString());
     return true;
 }
 
 bool TDbfFile::AddField(const QString &name, char type, int decimals, int length)
 {
-    if (!m_writing || !m_file.isOpen() || FieldCount() >= 99)
+    if (!m_writing || !m_file.isOpen())
         return false;
-    QString cleaned = name;
-    for (QChar &c : cleaned)
-        if (!(c.isLetterOrNumber() && c.unicode() < 0x80) && c != u'_')
-            c = u'_';
-    cleaned = cleaned.left(8) + QStringLiteral("%1").arg(FieldCount() + 1, 2, 10, QChar(u'0'));
-
+    if (FieldCount() >= kMaxWrittenFields) {
+        m_error = QStringLiteral("A dBase table holds at most %1 fields").arg(kMaxWrittenFields);
+        return false;
+    }
     TField field;
-    field.Name = cleaned;
+    field.Name = CleanExportName(name).left(8) + QStringLiteral("%1").arg(FieldCount() + 1, 2, 10, QChar(u'0'));
     field.Type = type == 'D' || type == 'N' || type == 'L' || type == 'M' ? type : 'C';
     field.Length = field.Type == 'D' ? 8 : field.Type == 'L' ? 1 : qBound(1, length, 254);
     field.Decimals = field.Type == 'N' ? qBound(0, decimals, 15) : 0;
     field.Offset = m_recordLength;
-    if (m_recordLength + field.Length > 65535)
+    if (m_recordLength + field.Length > kMaxRecordLength) {
+        m_error = QStringLiteral("The fields are longer together than a dBase record holds");
         return false;
+    }
 
     QByteArray descriptor(kDescriptorSize, '\0');
     char *d = descriptor.data();
@@ -357,8 +360,10 @@ bool TDbfFile::Close()
         return true;
     }
     m_writing = false;
-    const bool written = WriteAt(m_headerLength + m_recordCount * m_recordLength, QByteArray(1, kEndOfFile))
-                         && WriteAt(0, HeaderBytes()) && m_file.flush();
+    bool written = WriteAt(m_headerLength + m_recordCount * m_recordLength, QByteArray(1, kEndOfFile))
+                   && WriteAt(0, HeaderBytes());
+    if (written && !SyncToDisk(m_file))
+        written = Fail(FileErrorText(m_file));
     m_file.close();
     return written;
 }

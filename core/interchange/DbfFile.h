@@ -35,9 +35,11 @@ public:
 
     bool Open(const QString &fileName);
     bool Create(const QString &fileName);
-    // Writing: rewrites the header with the record count and today's date. False
-    // when the file could not be completed.
+    // Writing: rewrites the header with the record count and today's date and
+    // syncs the file to disk. False when the file could not be completed.
     bool Close();
+    // Reading: a message naming the file. Writing: the reason alone (the
+    // system's words), since the file written is a temporary one.
     QString ErrorString() const { return m_error; }
 
     int FieldCount() const { return int(m_fields.size()); }
@@ -52,8 +54,8 @@ public:
     // The field's bytes as text in the table's code page, untrimmed.
     QString FieldText(int i);
 
-    // Writing. The name keeps letters, digits and "_" only (anything else becomes
-    // "_"), is cut to 8 characters and gets the two-digit field number.
+    // Writing. The name goes through CleanExportName (ASCII letters, digits and
+    // "_" stay), is cut to 8 characters and gets the two-digit field number.
     // Type 'D' is 8 long and 'L' 1 long whatever `length` says.
     bool AddField(const QString &name, char type, int decimals, int length);
     bool EndFields();

@@ -1,7 +1,7 @@
+#include "interchange/ExportSupport.h"
 #include "interchange/ScheduleExport.h"
 
 #include "common/Dates.h"
-#include "common/FileUtils.h"
 #include "common/Messages.h"
 #include "common/Money.h"
 #include "common/XlsWorkbook.h"
@@ -27,11 +27,14 @@ const QString kHighlightLetters = QStringLiteral("YBGR");
 const QString kRedlineMark = QStringLiteral("X");
 constexpr int kHighlightStates = 5; // none, yellow, aqua, lime, red
 
-// The styles of one column: the heading, and a data cell by highlight and redline.
+constexpr int kNoStyleYet = -1;
+
+// The styles of one column: the heading, and a data cell by highlight and
+// redline, each made when a row first needs it.
 struct TColumnStyles
 {
     int Heading = TXlsWorkbook::kDefaultStyle;
-    std::array<std::array<int, 2>, kHighlightStates> Cells{};
+    std::array<std::array<int, 2>, kHighlightStates> Cells;
 };
 
 TXlsAlign AlignOf(int justification)
@@ -66,30 +69,37 @@ int HighlightState(const TSchedule &schedule, int row)
 
 std::vector<TColumnStyles> ColumnStyles(const TSchedule &schedule, TXlsWorkbook &book)
 {
-    // The schedule's highlight colours (HighlightColour), without a fill for none.
-    const uint32_t highlightRgb[kHighlightStates] = {0, 0xFFFF00, 0x00FFFF, 0x00FF00, 0xFF0000};
     std::vector<TColumnStyles> styles(size_t(schedule.ColCount()) + 1);
     for (int col = 1; col <= schedule.ColCount(); ++col) {
         TXlsStyle heading;
         heading.Align = AlignOf(schedule.Justification(col));
         heading.BottomBorder = TXlsBorder::Medium;
         styles[size_t(col)].Heading = book.AddStyle(heading);
-        for (int state = 0; state < kHighlightStates; ++state) {
-            for (int redlined = 0; redlined < 2; ++redlined) {
-                TXlsStyle cell;
-                cell.Align = AlignOf(schedule.Justification(col));
-                cell.NumberFormat = NumberFormatOf(schedule.ColumnDef(col));
-                if (state != 0)
-                    cell.FillColour = highlightRgb[state];
-                if (redlined) {
-                    cell.StrikeOut = true;
-                    cell.FontColour = kRedlineColour;
-                }
-                styles[size_t(col)].Cells[size_t(state)][size_t(redlined)] = book.AddStyle(cell);
-            }
-        }
+        for (auto &byRedline : styles[size_t(col)].Cells)
+            byRedline.fill(kNoStyleYet);
     }
     return styles;
+}
+
+// A highlighted row is filled with the schedule's own colour of its highlight.
+int CellStyle(TXlsWorkbook &book, const TSchedule &schedule, int col, int row, TColumnStyles &styles)
+{
+    const int state = HighlightState(schedule, row);
+    const bool redlined = schedule.IsRedlined(row);
+    int &style = styles.Cells[size_t(state)][redlined];
+    if (style == kNoStyleYet) {
+        TXlsStyle cell;
+        cell.Align = AlignOf(schedule.Justification(col));
+        cell.NumberFormat = NumberFormatOf(schedule.ColumnDef(col));
+        if (state != 0)
+            cell.FillColour = schedule.HighlightColour(row);
+        if (redlined) {
+            cell.StrikeOut = true;
+            cell.FontColour = kRedlineColour;
+        }
+        style = book.AddStyle(cell);
+    }
+    return style;
 }
 
 // Each cell as the schedule holds it: blank cells stay empty (keeping their
@@ -126,14 +136,14 @@ void WriteCell(TXlsSheet &sheet, int sheetRow, const TSchedule &schedule, int co
         sheet.SetText(sheetRow, sheetCol, text, style);
 }
 
-void WriteRow(TXlsSheet &sheet, int sheetRow, const TSchedule &schedule, int row,
-              const std::vector<TColumnStyles> &styles)
+void WriteRow(TXlsWorkbook &book, TXlsSheet &sheet, int sheetRow, const TSchedule &schedule, int row,
+              std::vector<TColumnStyles> &styles)
 {
     const int colCount = schedule.ColCount();
     const int state = HighlightState(schedule, row);
     const bool redlined = schedule.IsRedlined(row);
     for (int col = 1; col <= colCount; ++col)
-        WriteCell(sheet, sheetRow, schedule, col, row, styles[size_t(col)].Cells[size_t(state)][redlined]);
+        WriteCell(sheet, sheetRow, schedule, col, row, CellStyle(book, schedule, col, row, styles[size_t(col)]));
 
     if (redlined)
         sheet.SetText(sheetRow, colCount, kRedlineMark, TXlsWorkbook::kDefaultStyle);
@@ -170,7 +180,7 @@ void WriteTotals(TXlsSheet &sheet, int sheetRow, const TSchedule &schedule, int 
 bool ExportExcel(const QString &fileName, const TSchedule &schedule)
 {
     TXlsWorkbook book;
-    const std::vector<TColumnStyles> styles = ColumnStyles(schedule, book);
+    std::vector<TColumnStyles> styles = ColumnStyles(schedule, book);
     TXlsStyle totals;
     totals.NumberFormat = QStringLiteral("#,##0.00");
     totals.TopBorder = TXlsBorder::Thin;
@@ -184,14 +194,15 @@ bool ExportExcel(const QString &fileName, const TSchedule &schedule)
         const int firstRow = n * kRowsPerSheet + 1;
         const int lastRow = std::min(rowCount, firstRow + kRowsPerSheet - 1);
         for (int row = firstRow; row <= lastRow; ++row)
-            WriteRow(sheet, row - firstRow + 1, schedule, row, styles);
+            WriteRow(book, sheet, row - firstRow + 1, schedule, row, styles);
         if (n == sheetCount - 1)
             WriteTotals(sheet, lastRow - firstRow + 2, schedule, totalsStyle);
     }
 
-    if (book.SaveToFile(fileName))
+    QString reason;
+    if (book.SaveToFile(fileName, &reason))
         return true;
-    ShowError(QStringLiteral("The file %1 cannot be written.").arg(BareFileName(fileName)));
+    ShowError(WriteFailure(fileName, reason));
     return false;
 }
 

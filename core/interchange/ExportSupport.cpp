@@ -48,12 +48,20 @@ QString ExportTempName(const QString &fileName)
     return fileName + QStringLiteral(".LM$");
 }
 
-bool CommitExport(const QString &tempName, const QString &fileName, bool written, const QString &error)
+QString WriteFailure(const QString &fileName, const QString &reason)
+{
+    if (reason.isEmpty())
+        return QStringLiteral("%1 could not be written.").arg(BareFileName(fileName));
+    return QStringLiteral("%1 could not be written: %2.").arg(BareFileName(fileName), reason);
+}
+
+bool CommitExport(const QString &tempName, const QString &fileName, bool written, const QString &reason)
 {
     if (written && CommitFile(tempName, fileName, false))
         return true;
+    const QString why = written ? SystemErrorText() : reason;
     QFile::remove(tempName);
-    ShowError(written ? QStringLiteral("%1 could not be written.").arg(BareFileName(fileName)) : error);
+    ShowError(WriteFailure(fileName, why));
     return false;
 }
 

@@ -11,10 +11,15 @@ class TSchedule;
 // column shows where the stored value has them.
 QString ExportCellText(const TSchedule &schedule, int col, int row);
 
+// The one message of a failed export: "NAME could not be written: REASON.",
+// naming the target, never its temporary file.
+QString WriteFailure(const QString &fileName, const QString &reason);
+
 // Exports write to the target's ".LM$" file first and put it in place when it is
 // complete. This finishes that: commits the temporary file when `written`,
-// otherwise (or when the commit fails) removes it and tells the user `error`.
-bool CommitExport(const QString &tempName, const QString &fileName, bool written, const QString &error);
+// otherwise (or when the commit fails) removes it and shows WriteFailure with
+// `reason` (or the commit's).
+bool CommitExport(const QString &tempName, const QString &fileName, bool written, const QString &reason);
 QString ExportTempName(const QString &fileName);
 
 } // namespace lm

@@ -18,5 +18,8 @@ bool ExportExcel(const QString &fileName, const TSchedule &schedule);
 // The column letter, "_", and the heading with every character that a database
 // or dBase field name cannot hold replaced by "_".
 QString ExportFieldName(const TSchedule &schedule, int col);
+// A table or field name as the exports write it: every character but the ASCII
+// letters, digits and "_" becomes "_".
+QString CleanExportName(const QString &name);
 
 } // namespace lm

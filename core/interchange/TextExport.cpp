@@ -38,10 +38,10 @@ bool ExportCsv(const TSchedule &schedule, const QString &fileName)
         }
         written = WriteLine(file, line);
     }
-    written = written && file.flush();
-    const QString error = QStringLiteral("%1 could not be written: %2").arg(BareFileName(fileName), file.errorString());
+    written = written && SyncToDisk(file);
+    const QString reason = FileErrorText(file);
     file.close();
-    return CommitExport(temp, fileName, written, error);
+    return CommitExport(temp, fileName, written, reason);
 }
 
 // Every column as wide as its Width, or as its longest value where a number needs
@@ -64,10 +64,10 @@ bool ExportFixedText(const TSchedule &schedule, const QString &fileName)
             line += PadToWidth(ExportCellText(schedule, col, row), widths[size_t(col - 1)], schedule.Justification(col));
         written = WriteLine(file, line);
     }
-    written = written && file.flush();
-    const QString error = QStringLiteral("%1 could not be written: %2").arg(BareFileName(fileName), file.errorString());
+    written = written && SyncToDisk(file);
+    const QString reason = FileErrorText(file);
     file.close();
-    return CommitExport(temp, fileName, written, error);
+    return CommitExport(temp, fileName, written, reason);
 }
 
 } // namespace lm

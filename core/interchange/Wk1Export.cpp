@@ -2,7 +2,6 @@
 #include "interchange/ScheduleExport.h"
 #include "interchange/Wk1File.h"
 
-#include "common/FileUtils.h"
 #include "common/Messages.h"
 #include "schedule/Schedule.h"
 
@@ -45,10 +44,8 @@ bool ExportWk1(const TSchedule &schedule, const QString &fileName)
         }
     }
     written = written && wk1.WriteEof();
-    const QString error = wk1.ErrorString();
     written = wk1.Close() && written;
-    return CommitExport(temp, fileName, written,
-                        error.isEmpty() ? QStringLiteral("%1 could not be written.").arg(BareFileName(fileName)) : error);
+    return CommitExport(temp, fileName, written, wk1.ErrorString());
 }
 
 } // namespace lm

@@ -4,6 +4,9 @@
 #include "common/LittleEndian.h"
 #include "common/Win1252.h"
 
+#include <QHash>
+#include <QStringDecoder>
+
 #include <cmath>
 #include <cstring>
 
@@ -47,12 +50,37 @@ void PutDouble(QByteArray &bytes, double value)
 
 // NUL-terminated text inside the body from `start`; a text that runs to the end
 // of the body without its NUL ends there.
-QString TextAt(const QByteArray &body, int start)
+QByteArray TextAt(const QByteArray &body, int start)
 {
     if (start >= body.size())
-        return QString();
+        return QByteArray();
     const char *text = body.constData() + start;
-    return FromWin1252(text, qsizetype(strnlen(text, size_t(body.size() - start))));
+    return QByteArray(text, qsizetype(strnlen(text, size_t(body.size() - start))));
+}
+
+// Lotus labels are in a DOS code page. Code page 850 holds every letter of
+// Windows-1252; gnumeric reads .wk1 labels so, LibreOffice as code page 437,
+// which places the common accented letters (é, ü, ñ …) alike. The upper half
+// comes from the table the reading decodes with; a character it lacks is
+// written as "?".
+QByteArray ToLotusText(const QString &text)
+{
+    static const QHash<char16_t, char> upperHalf = [] {
+        QHash<char16_t, char> bytes;
+        QStringDecoder decoder(TWk1File::kLotusEncoding, QStringConverter::Flag::Stateless);
+        for (int byte = 0x80; byte <= 0xFF; ++byte) {
+            const char c = char(byte);
+            const QString decoded = decoder.decode(QByteArrayView(&c, 1));
+            if (decoded.size() == 1)
+                bytes.insert(decoded[0].unicode(), c);
+        }
+        return bytes;
+    }();
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (const QChar c : text)
+        bytes.append(c.unicode() < 0x80 ? char(c.unicode()) : upperHalf.value(c.unicode(), '?'));
+    return bytes;
 }
 
 bool IsLotusDate(uint8_t format, bool integer)
@@ -137,7 +165,7 @@ bool TWk1File::ReadCell(TWk1Cell &cell)
 }
 
 // Body: format byte, column and row (u16 each), then the value.
-bool TWk1File::LotusCell(uint16_t type, const QByteArray &body, TWk1Cell &cell) const
+bool TWk1File::LotusCell(uint16_t type, const QByteArray &body, TWk1Cell &cell)
 {
     const char *b = body.constData();
     const int needed = type == kInteger ? 7 : type == kNumber || type == kFormula ? 13 : 5;
@@ -160,11 +188,11 @@ bool TWk1File::LotusCell(uint16_t type, const QByteArray &body, TWk1Cell &cell) 
         break;
     case kLabel:
         cell.Kind = TWk1CellKind::Label;
-        cell.Text = TextAt(body, 6);
+        cell.Text = m_lotusText.Decode(TextAt(body, 6));
         break;
     default: // the text a formula gave, which has no alignment prefix
         cell.Kind = TWk1CellKind::Label;
-        cell.Text = TextAt(body, 5);
+        cell.Text = m_lotusText.Decode(TextAt(body, 5));
         break;
     }
     return true;
@@ -188,7 +216,7 @@ bool TWk1File::QuattroCell(uint16_t type, const QByteArray &body, TWk1Cell &cell
         break;
     case kLabel:
         cell.Kind = TWk1CellKind::Label;
-        cell.Text = TextAt(body, 7);
+        cell.Text = FromWin1252(TextAt(body, 7));
         break;
     default: // a number, or the stored result of a formula
         cell.Value = DoubleAt(b + 6);
@@ -208,7 +236,7 @@ bool TWk1File::Create(const QString &fileName)
     m_file.close();
     m_file.setFileName(fileName);
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return Fail(QStringLiteral("%1 could not be created: %2").arg(BareFileName(fileName), m_file.errorString()));
+        return Fail(m_file.errorString());
     QByteArray bof;
     PutU16(bof, 0x0404);
     return WriteRecord(kBof, bof);
@@ -221,8 +249,7 @@ bool TWk1File::WriteRecord(uint16_t type, const QByteArray &body)
     PutU16(record, int(body.size()));
     record += body;
     if (m_file.write(record) != record.size())
-        return Fail(QStringLiteral("%1 could not be written: %2").arg(BareFileName(m_file.fileName()),
-                                                                      m_file.errorString()));
+        return Fail(m_file.errorString());
     return true;
 }
 
@@ -250,7 +277,7 @@ bool TWk1File::WriteCell(const TWk1Cell &cell)
         return WriteRecord(kNumber, body);
     case TWk1CellKind::Label:
         body.append('\'');
-        body.append(ToWin1252(cell.Text).left(kMaxLotusBody - 7));
+        body.append(ToLotusText(cell.Text).left(kMaxLotusBody - 7));
         body.append('\0');
         return WriteRecord(kLabel, body);
     }
@@ -264,12 +291,12 @@ bool TWk1File::WriteEof()
 
 bool TWk1File::Close()
 {
-    const bool writing = m_writing && m_file.isOpen();
+    if (m_writing && m_file.isOpen() && m_error.isEmpty() && !SyncToDisk(m_file))
+        Fail(FileErrorText(m_file));
     m_writing = false;
-    const bool flushed = !writing || m_file.flush();
     m_file.close();
     m_atEnd = true;
-    return m_error.isEmpty() && flushed;
+    return m_error.isEmpty();
 }
 
 } // namespace lm

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "interchange/TextDecoder.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -23,18 +25,22 @@ struct TWk1Cell
 
 // A Lotus 1-2-3 release 2 worksheet (".wk1"), read or written, and a Quattro Pro
 // worksheet, read only: a sequence of records, each a u16 type, a u16 body length
-// and the body. Reading walks the records one by one and checks each length
+// and the body. Lotus labels are in the DOS code page 850, Quattro Pro labels
+// (a Windows program) in Windows-1252. Reading walks the records one by one and checks each length
 // against the file and each cell body against its kind; a damaged file ends the
 // reading with ErrorString() saying where.
 class TWk1File
 {
 public:
     static constexpr int kMaxLotusRows = 8192;
+    static constexpr char kLotusEncoding[] = "IBM850";
 
     bool Open(const QString &fileName, TWorksheetKind kind = TWorksheetKind::Lotus);
     bool Create(const QString &fileName);
-    // Writing: false when the file could not be completed.
+    // Writing: syncs the file to disk; false when the file could not be completed.
     bool Close();
+    // Reading: a message naming the file. Writing: the reason alone (the
+    // system's words), since the file written is a temporary one.
     QString ErrorString() const { return m_error; }
 
     bool AtEnd() const { return m_atEnd; }
@@ -51,7 +57,7 @@ public:
 private:
     bool Fail(const QString &error);
     bool WriteRecord(uint16_t type, const QByteArray &body);
-    bool LotusCell(uint16_t type, const QByteArray &body, TWk1Cell &cell) const;
+    bool LotusCell(uint16_t type, const QByteArray &body, TWk1Cell &cell);
     bool QuattroCell(uint16_t type, const QByteArray &body, TWk1Cell &cell) const;
 
     QFile m_file;
@@ -59,6 +65,7 @@ private:
     TWorksheetKind m_kind = TWorksheetKind::Lotus;
     bool m_writing = false;
     bool m_atEnd = true;
+    TTextDecoder m_lotusText{kLotusEncoding};
 };
 
 } // namespace lm

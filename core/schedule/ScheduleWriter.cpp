@@ -1,5 +1,6 @@
 #include "schedule/ScheduleWriter.h"
 
+#include "common/FileUtils.h"
 #include "common/Win1252.h"
 #include "schedule/Schedule.h"
 #include "schedule/ScheduleLayout.h"
@@ -8,9 +9,7 @@
 #include <QFile>
 #include <QtEndian>
 
-#include <cerrno>
 #include <cstring>
-#include <unistd.h>
 
 namespace lm {
 
@@ -103,8 +102,7 @@ bool TScheduleWriter::Write(const QString &fileName, int firstRow, int count) co
         }
     }
     ok = ok && WriteAll(file, chunk);
-    // Special files such as /dev/null cannot be synced and need not be.
-    ok = ok && (::fsync(file.handle()) == 0 || errno == EINVAL);
+    ok = ok && SyncToDisk(file);
     file.close();
     return ok && file.error() == QFileDevice::NoError;
 }

@@ -178,6 +178,13 @@ TEST_F(InterchangeCliTest, ExportsATableIntoADatabase)
     EXPECT_TRUE(kept.Err.contains(u"already exists")) << kept.Err.toStdString();
     EXPECT_EQ(Run({"export", Path("s.SCD"), Path("audit.db"), "--overwrite"}).ExitCode, 0);
     EXPECT_EQ(rowCount("s"), rows);
+
+    // Access files are not written here; the message says what to use instead.
+    const TRun access = Run({"export", Path("s.SCD"), Path("audit.mdb")});
+    EXPECT_EQ(access.ExitCode, 2);
+    EXPECT_TRUE(access.Err.startsWith(u"Access (.mdb) files cannot be written here")) << access.Err.toStdString();
+    EXPECT_TRUE(access.Err.contains(u"--format sqlite"));
+    EXPECT_FALSE(QFile::exists(Path("audit.mdb")));
 }
 
 } // namespace

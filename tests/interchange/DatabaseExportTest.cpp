@@ -1,3 +1,4 @@
+#include "common/Dates.h"
 #include "interchange/DatabaseExport.h"
 #include "schedule/Schedule.h"
 #include "support/QtPrinting.h"
@@ -11,6 +12,8 @@
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
+
+#include <ctime>
 
 using namespace lm;
 using lm::test::RecordingMessages;
@@ -219,6 +222,48 @@ TEST_F(DatabaseExportTest, FailuresLeaveNoNewFileAndForeignFilesUntouched)
         ASSERT_TRUE(other.open(QIODevice::ReadOnly));
         EXPECT_EQ(other.readAll(), text);
     }
+}
+
+// A time of day goes in as the schedule holds it, also on the days the clocks
+// change in the local zone: noon and the skipped hour of the spring change, the
+// repeated hour of the autumn one.
+TEST_F(DatabaseExportTest, TimesOfDayDoNotMoveWithDaylightSaving)
+{
+    struct TLocalZone
+    {
+        explicit TLocalZone(const char *zone)
+            : Had(qEnvironmentVariableIsSet("TZ"))
+            , Old(qgetenv("TZ"))
+        {
+            qputenv("TZ", zone);
+            tzset();
+        }
+        ~TLocalZone()
+        {
+            if (Had)
+                qputenv("TZ", Old);
+            else
+                qunsetenv("TZ");
+            tzset();
+        }
+        bool Had;
+        QByteArray Old;
+    };
+    TSchedule s;
+    s.InsertColumnEx(1, ctDate, "When", 10, 0, "mm/dd/yyyy", false, false, jLeft);
+    int row = 0;
+    for (const double date : {EncodeDate(2024, 3, 10) + 0.5, EncodeDate(2024, 3, 10) + 2.5 / 24,
+                              EncodeDate(2024, 11, 3) + 1.5 / 24}) {
+        s.AppendRow(row);
+        s.SetDate(1, row, date);
+    }
+    RecordingMessages messages;
+    {
+        const TLocalZone newYork("EST5EDT,M3.2.0,M11.1.0"); // a rule, so that no zone database is needed
+        ASSERT_TRUE(ExportDatabase(Target(), s, "Times"));
+    }
+    EXPECT_EQ(Sqlite("SELECT datetime(A_When) FROM Times ORDER BY rowid"),
+              "2024-03-10 12:00:00\n2024-03-10 02:30:00\n2024-11-03 01:30:00");
 }
 
 // The same export through ODBC, here to a SQLite file through the SQLite ODBC driver.

@@ -4,6 +4,7 @@
 #include "interchange/ImportTestSupport.h"
 #include "interchange/ScheduleExport.h"
 #include "support/RecordingMessages.h"
+#include "support/ScheduleRows.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -209,6 +210,48 @@ TEST_F(DbfTest, ExportReadsBackThroughTheImport)
     ASSERT_EQ(back.RowCount(), 2);
     EXPECT_EQ(RowTexts(back, 1), (QStringList{"1001", "01052007", "1234.50", "T"}));
     EXPECT_EQ(RowTexts(back, 2), (QStringList{QStringLiteral("Caf\u00e9"), "", "123456789.25", "F"}));
+}
+
+// A numeric field is as long as the column's Width up to 20, the longest the
+// dBase readers take, and longer where a value needs it; only a value that
+// needs more than 20 characters stops the export.
+TEST_F(DbfTest, NumericFieldLengthFollowsWidthAndValues)
+{
+    struct TCase
+    {
+        int Width;
+        int Decimals;
+        const char *Value;
+        int Length; // 0: refused
+    };
+    const TCase cases[] = {
+        {25, 2, "12.50", 20},
+        {8, 0, "", 8},
+        {5, 2, "123456789.25", 12},
+        {1, 4, "1.0000", 6},
+        {20, 15, "1234.500000000000000", 20},
+        {20, 15, "12345.500000000000000", 0},
+    };
+    for (const TCase &c : cases) {
+        TSchedule schedule;
+        schedule.InsertColumnEx(1, ctText, QStringLiteral("Invoice"), 4, 0, QString(), false, false, jLeft);
+        schedule.InsertColumnEx(2, ctNumeric, QStringLiteral("Amount"), c.Width, c.Decimals, QString(), false, false,
+                                jRight);
+        test::AppendCells(schedule, {QStringLiteral("1001"), QLatin1String(c.Value)});
+        m_msgs.errors.clear();
+        const QString path = m_dir.filePath(QStringLiteral("%1.dbf").arg(c.Value));
+        EXPECT_EQ(ExportDbf(schedule, path), c.Length > 0) << c.Value;
+        if (c.Length == 0) {
+            EXPECT_EQ(m_msgs.errors, QStringList{"Column B holds a number too long for a dBase field."});
+            EXPECT_FALSE(QFile::exists(path));
+            continue;
+        }
+        TDbfFile dbf;
+        ASSERT_TRUE(dbf.Open(path));
+        EXPECT_EQ(dbf.FieldLength(1), c.Length) << c.Value;
+        ASSERT_TRUE(dbf.ReadRecord(0));
+        EXPECT_EQ(dbf.FieldText(1).trimmed(), QLatin1String(c.Value)) << c.Value;
+    }
 }
 
 TEST_F(DbfTest, FieldNamesKeepLettersDigitsAndUnderscores)

@@ -219,7 +219,7 @@ TEST_F(ExcelExportTest, UnwritableTargetIsReportedAndLeavesNothing)
     const QString file = Path("missing/Sales.xls");
     RecordingMessages messages;
     EXPECT_FALSE(ExportExcel(file, s));
-    EXPECT_EQ(messages.errors, QStringList{"The file Sales.xls cannot be written."});
+    EXPECT_EQ(messages.errors, QStringList{"Sales.xls could not be written: No such file or directory."});
     EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
 }
 

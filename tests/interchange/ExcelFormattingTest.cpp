@@ -16,9 +16,11 @@ namespace lm::test {
 
 std::ostream &operator<<(std::ostream &out, const TCellLook &look)
 {
-    out << "format '" << look.NumberFormat.toStdString() << "' strike " << look.StrikeOut << " font "
-        << (look.FontColour ? int(*look.FontColour) : -1) << " fill " << (look.FillColour ? int(*look.FillColour) : -1)
-        << " align " << look.Align << " top " << look.TopBorder << " bottom " << look.BottomBorder;
+    out << "format '" << look.NumberFormat.toStdString() << "' bold " << look.Bold << " italic " << look.Italic
+        << " strike " << look.StrikeOut << " font " << (look.FontColour ? int(*look.FontColour) : -1) << " fill "
+        << (look.FillColour ? int(*look.FillColour) : -1) << " align " << look.Align << " wrap " << look.WrapText
+        << " left " << look.LeftBorder << " right " << look.RightBorder << " top " << look.TopBorder << " bottom "
+        << look.BottomBorder;
     return out;
 }
 
@@ -54,6 +56,15 @@ TEST(ExcelFormatting, ReaderSeesWhatLibreOfficeWrote)
     const TCellLook total = looks.Look(4, 0);
     EXPECT_EQ(total.NumberFormat, "#,##0") << total;
     EXPECT_EQ(total.TopBorder, 1) << total;
+    EXPECT_FALSE(total.Bold || total.Italic || total.WrapText) << total;
+
+    const TCellLook emphasis = looks.Look(5, 0);
+    EXPECT_TRUE(emphasis.Bold) << emphasis;
+    EXPECT_TRUE(emphasis.Italic) << emphasis;
+    EXPECT_TRUE(emphasis.WrapText) << emphasis;
+    EXPECT_EQ(emphasis.LeftBorder, 5) << emphasis;
+    EXPECT_EQ(emphasis.RightBorder, 1) << emphasis;
+    EXPECT_EQ(emphasis.TopBorder, 0) << emphasis;
 }
 
 namespace {

@@ -83,13 +83,35 @@ TEST_F(TextExportTest, PercentagesAndCheckBoxesAsShown)
                                                "\"Say \"\"hi\"\"\",\"\",\" \"\r\n"));
 }
 
+// Every file export says in one form that it failed, naming the target (not
+// its temporary file) and the system's reason, whether the temporary file
+// cannot be made or cannot be put in place; and it leaves nothing behind.
 TEST_F(TextExportTest, AFailedExportLeavesNothingBehind)
 {
-    const QString path = m_dir.filePath(QStringLiteral("missing/out.csv"));
-    EXPECT_FALSE(ExportCsv(m_schedule, path));
-    EXPECT_FALSE(ExportFixedText(m_schedule, path));
-    EXPECT_EQ(m_msgs.errors.size(), 2);
-    EXPECT_FALSE(QFile::exists(path));
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("folder")));
+    struct TCase
+    {
+        bool (*Writer)(const TSchedule &, const QString &);
+        const char *Extension;
+    };
+    const TCase cases[] = {
+        {&ExportCsv, "csv"},
+        {&ExportFixedText, "txt"},
+        {&ExportDbf, "dbf"},
+        {&ExportWk1, "wk1"},
+        {+[](const TSchedule &s, const QString &f) { return ExportExcel(f, s); }, "xls"},
+    };
+    for (const TCase &c : cases) {
+        const QString name = QStringLiteral("out.") + QLatin1String(c.Extension);
+        m_msgs.errors.clear();
+        EXPECT_FALSE(c.Writer(m_schedule, m_dir.filePath(QStringLiteral("missing/") + name)));
+        EXPECT_EQ(m_msgs.errors, QStringList{name + " could not be written: No such file or directory."});
+
+        m_msgs.errors.clear();
+        EXPECT_FALSE(c.Writer(m_schedule, m_dir.filePath(QStringLiteral("folder"))));
+        EXPECT_EQ(m_msgs.errors, QStringList{"folder could not be written: Is a directory."}) << c.Extension;
+        EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{"folder"});
+    }
 }
 
 } // namespace

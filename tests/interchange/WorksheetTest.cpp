@@ -51,7 +51,8 @@ TEST_F(WorksheetTest, CellRangesAreReadAsTheDialogTakesThem)
 }
 
 // sales.wk1 holds a title in A1 and the table from B10, with a separator row of
-// "\-" labels and a column of "|"; LibreOffice and gnumeric read it the same way.
+// "\-" labels and a column of "|", and a label in code page 850; LibreOffice and
+// gnumeric read it the same way.
 TEST_F(WorksheetTest, LotusRangeWithHeadingsAndSeparators)
 {
     TWorksheetSource source(TWorksheetKind::Lotus);
@@ -64,7 +65,7 @@ TEST_F(WorksheetTest, LotusRangeWithHeadingsAndSeparators)
     // D1 and D4 dates as mm/dd/yy; a number with 2 decimals in general format.
     EXPECT_EQ(RowTexts(m_schedule, 1), (QStringList{"A1001", "01/05/07", "1234.5", "3", "Main St"}));
     EXPECT_EQ(RowTexts(m_schedule, 2), (QStringList{"A1002", "02/14/07", "12", "-2", "Dock 4"}));
-    EXPECT_EQ(RowTexts(m_schedule, 3), (QStringList{"A1003", "03/01/07", "0.125", "0", ""}));
+    EXPECT_EQ(RowTexts(m_schedule, 3), (QStringList{"A1003", "03/01/07", "0.125", "0", QStringLiteral("Caf\u00e9")}));
     EXPECT_EQ(m_schedule.ColumnType(2), ctText);
     EXPECT_EQ(m_schedule.Width(1), 7);
 }
@@ -201,6 +202,7 @@ TEST_F(WorksheetTest, ExportWritesTheRecordLayout)
     m_schedule.SetCellText(2, row, QStringLiteral("01/05/2007"));
     m_schedule.SetCellText(3, row, QStringLiteral("1234.5"));
     m_schedule.AppendRow(row); // blank date and number
+    m_schedule.SetCellText(1, row, QStringLiteral("Caf\u00e9 \u20ac \u00fc"));
     const QString path = Path("out.wk1");
     ASSERT_TRUE(ExportWk1(m_schedule, path));
 
@@ -218,16 +220,22 @@ TEST_F(WorksheetTest, ExportWritesTheRecordLayout)
     std::memcpy(&value, bytes.constData() + number + 9, 8);
     EXPECT_EQ(value, 1234.5);
     EXPECT_EQ(bytes.right(4), QByteArray("\x01\x00\x00\x00", 4));
+    // Labels in code page 850, where "\u00e9" is byte 82 and "\u00fc" 81; it has no euro sign.
+    EXPECT_TRUE(bytes.contains(QByteArray("'Caf\x82 ? \x81\x00", 10)));
 
     TWk1File back;
     ASSERT_TRUE(back.Open(path));
     TWk1Cell cell;
     int cells = 0, dates = 0;
+    QStringList labels;
     while (back.ReadCell(cell)) {
         ++cells;
         if (cell.Kind == TWk1CellKind::Date)
             ++dates;
+        if (cell.Kind == TWk1CellKind::Label)
+            labels << cell.Text;
     }
+    EXPECT_EQ(labels, (QStringList{"Invoice", "Date", "Amount", "1001", QStringLiteral("Caf\u00e9 ? \u00fc")}));
     EXPECT_TRUE(back.ErrorString().isEmpty());
     EXPECT_EQ(cells, 3 + 3 + 2); // the blank date of row 2 is left out, its number written as 0
     EXPECT_EQ(dates, 1);

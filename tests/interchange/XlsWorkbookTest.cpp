@@ -1,6 +1,8 @@
+#include "common/BiffStream.h"
 #include "common/XlsWorkbook.h"
 #include "support/FreeXlBook.h"
 #include "support/QtPrinting.h"
+#include "support/XlsLooks.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +10,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 using namespace lm;
 using lm::test::FreeXlBook;
@@ -106,4 +109,81 @@ TEST(XlsWorkbook, EqualStylesShareAHandle)
     TXlsStyle beyond;
     beyond.NumberFormat = "beyond";
     EXPECT_EQ(book.AddStyle(beyond), TXlsWorkbook::kDefaultStyle);
+}
+
+// A colour the palette lacks never takes the slot of a colour a style already
+// uses (0x333333 is a default colour near the end of the palette); once no slot
+// is free, the nearest colour stands in.
+TEST(XlsWorkbook, NewColoursKeepTheColoursInUse)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    std::vector<uint32_t> fills = {0x333333, 0x123456};
+    constexpr size_t kFreeSlots = 48; // the palette's 56 colours less the 8 basic ones
+    for (uint32_t i = 0; fills.size() < kFreeSlots; ++i)
+        fills.push_back(0x120000 + i);
+    fills.push_back(0xFEFEFE);
+
+    TXlsWorkbook book;
+    TXlsSheet &sheet = book.AddSheet("Fills");
+    for (size_t i = 0; i < fills.size(); ++i) {
+        TXlsStyle style;
+        style.FillColour = fills[i];
+        ASSERT_TRUE(sheet.SetBlank(int(i), 0, book.AddStyle(style)));
+    }
+    const QString file = folder.filePath("Fills.xls");
+    ASSERT_TRUE(book.SaveToFile(file));
+
+    lm::test::XlsLooks looks(file);
+    ASSERT_TRUE(looks.IsRead());
+    for (size_t i = 0; i < kFreeSlots; ++i)
+        EXPECT_EQ(looks.Look(int(i), 0).FillColour, fills[i]) << i;
+    EXPECT_EQ(looks.Look(int(kFreeSlots), 0).FillColour, 0xFFFFFFu);
+}
+
+// A record longer than the format allows cannot have its length written: the
+// stream is then invalid and the workbook is not saved.
+TEST(BiffStream, AnOverlongRecordMakesTheStreamInvalid)
+{
+    TBiffStream stream;
+    stream.BeginRecord(0x00FC);
+    stream.PutZeros(TBiffStream::kMaxRecordData);
+    stream.EndRecord();
+    EXPECT_TRUE(stream.IsValid());
+    stream.BeginRecord(0x003C);
+    stream.PutZeros(TBiffStream::kMaxRecordData + 1);
+    stream.EndRecord();
+    EXPECT_FALSE(stream.IsValid());
+}
+
+// The looks the exports do not use yet are written too, as LibreOffice writes them.
+TEST(XlsWorkbook, BoldItalicWrapAndSideBordersReadBack)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    TXlsWorkbook book;
+    TXlsStyle style;
+    style.Bold = true;
+    style.Italic = true;
+    style.WrapText = true;
+    style.LeftBorder = TXlsBorder::Thick;
+    style.RightBorder = TXlsBorder::Thin;
+    TXlsSheet &sheet = book.AddSheet("Looks");
+    ASSERT_TRUE(sheet.SetText(0, 0, "emphasis", book.AddStyle(style)));
+    ASSERT_TRUE(sheet.SetText(1, 0, "plain", TXlsWorkbook::kDefaultStyle));
+    const QString file = folder.filePath("Looks.xls");
+    ASSERT_TRUE(book.SaveToFile(file));
+
+    lm::test::XlsLooks looks(file);
+    ASSERT_TRUE(looks.IsRead());
+    const lm::test::TCellLook emphasis = looks.Look(0, 0);
+    EXPECT_TRUE(emphasis.Bold);
+    EXPECT_TRUE(emphasis.Italic);
+    EXPECT_TRUE(emphasis.WrapText);
+    EXPECT_EQ(emphasis.LeftBorder, 5);
+    EXPECT_EQ(emphasis.RightBorder, 1);
+    EXPECT_EQ(emphasis.TopBorder, 0);
+    const lm::test::TCellLook plain = looks.Look(1, 0);
+    EXPECT_FALSE(plain.Bold || plain.Italic || plain.WrapText);
+    EXPECT_EQ(plain.LeftBorder, 0);
 }

@@ -94,7 +94,8 @@ void XlsLooks::ReadGlobals(const QByteArray &stream, uint32_t &firstSheet)
     while (NextRecord(stream, position, type, data) && type != 0x000A) {
         switch (type) {
         case 0x0031: // FONT
-            m_fonts.push_back({(U16(data, 2) & 0x0008) != 0, U16(data, 4)});
+            m_fonts.push_back({U16(data, 6) >= 700, (U16(data, 2) & 0x0002) != 0, (U16(data, 2) & 0x0008) != 0,
+                               U16(data, 4)});
             break;
         case 0x041E: // FORMAT
             m_formats[U16(data, 0)] = FormatString(data);
@@ -182,12 +183,17 @@ TCellLook XlsLooks::Look(int row, int col) const
     // There is no font 4: the fifth FONT record is font 5.
     const int fontRecord = xf.Font < 4 ? xf.Font : xf.Font - 1;
     if (fontRecord < int(m_fonts.size())) {
+        look.Bold = m_fonts[size_t(fontRecord)].Bold;
+        look.Italic = m_fonts[size_t(fontRecord)].Italic;
         look.StrikeOut = m_fonts[size_t(fontRecord)].StrikeOut;
         look.FontColour = Rgb(m_fonts[size_t(fontRecord)].Colour);
     }
     if (((xf.Borders2 >> 26) & 0x3F) != 0)
         look.FillColour = Rgb(xf.Fill & 0x7F);
     look.Align = xf.Align & 0x07;
+    look.WrapText = (xf.Align & 0x08) != 0;
+    look.LeftBorder = xf.Borders & 0x0F;
+    look.RightBorder = (xf.Borders >> 4) & 0x0F;
     look.TopBorder = (xf.Borders >> 8) & 0x0F;
     look.BottomBorder = (xf.Borders >> 12) & 0x0F;
     return look;

@@ -18,11 +18,16 @@ struct TCellLook
 {
     bool Found = false;
     QString NumberFormat;
+    bool Bold = false;
+    bool Italic = false;
     bool StrikeOut = false;
     std::optional<uint32_t> FontColour; // 0xRRGGBB; empty = automatic
     std::optional<uint32_t> FillColour; // empty = no fill
     int Align = 0;                      // 0 general, 1 left, 2 centre, 3 right
-    int TopBorder = 0;                  // line style: 0 none, 1 thin, 2 medium
+    bool WrapText = false;
+    int LeftBorder = 0;                 // line style: 0 none, 1 thin, 2 medium, 5 thick
+    int RightBorder = 0;
+    int TopBorder = 0;
     int BottomBorder = 0;
 };
 
@@ -39,6 +44,8 @@ public:
 private:
     struct TFont
     {
+        bool Bold;
+        bool Italic;
         bool StrikeOut;
         uint16_t Colour;
     };

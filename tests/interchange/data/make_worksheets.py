@@ -1,6 +1,9 @@
 #!/usr/bin/env python3
 """Writes the worksheet fixtures byte by byte from the record layouts of Lotus 1-2-3
 release 2 (.wk1) and Quattro Pro (.wb1): no program here writes these formats.
+Lotus labels are in the DOS code page 850 (gnumeric reads them so; LibreOffice
+reads code page 437, where "é" is byte 82 too); Quattro Pro (for Windows) labels
+in Windows-1252.
 
     python3 make_worksheets.py      (in this folder)
 """
@@ -19,7 +22,7 @@ def lotus_cell(kind, fmt, col, row, value):
         return record(14, head + struct.pack('<d', value))
     if kind == 'formula':  # value, then a formula of one byte (the end code)
         return record(16, head + struct.pack('<dH', value, 1) + b'\x03')
-    return record(15, head + value.encode('cp1252') + b'\0')  # value holds the prefix
+    return record(15, head + value.encode('cp850') + b'\0')  # value holds the prefix
 
 
 FIXED2 = 0x02          # fixed, 2 decimals
@@ -52,6 +55,7 @@ lotus += lotus_cell('num', D2, 2, 13, 39142.0)                  # 03/01/2007
 lotus += lotus_cell('num', 0x0F, 3, 13, 0.125)
 lotus += lotus_cell('int', PLAIN, 4, 13, 0)
 lotus += lotus_cell('label', PLAIN, 5, 13, "'|")
+lotus += lotus_cell('label', PLAIN, 6, 13, "'Caf\u00e9")              # "é" is byte 82
 lotus += record(1, b'')
 with open('sales.wk1', 'wb') as f:
     f.write(lotus)
