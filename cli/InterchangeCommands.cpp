@@ -344,9 +344,8 @@ int RunExportCommand(const QStringList &args)
     const QString format = arguments.HasValue("--format") ? arguments.Value("--format").toLower()
                                                           : ExportFormatOf(outPath);
     if (format == u"mdb")
-        return UsageError(QStringLiteral("Access (.mdb) files cannot be written here; export the table into a SQLite "
-                                         "database instead: a .db file, or --format sqlite."),
-                          kExportUsage);
+        return ExportUsageError(QStringLiteral("Access (.mdb) files cannot be written here; export the table into a "
+                                               "SQLite database instead: a .db file, or --format sqlite."));
     const auto writer = ExportWriters().find(format);
     if (writer == ExportWriters().end() && format != u"sqlite")
         return ExportUsageError(QStringLiteral("Unknown export format \"%1\"; give --format.").arg(format));

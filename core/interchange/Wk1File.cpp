@@ -187,13 +187,12 @@ bool TWk1File::LotusCell(uint16_t type, const QByteArray &body, TWk1Cell &cell)
         cell.Kind = IsLotusDate(format, false) ? TWk1CellKind::Date : TWk1CellKind::Number;
         break;
     case kLabel:
+    default: { // the text a formula gave has no alignment prefix
+        const QByteArray text = TextAt(body, type == kLabel ? 6 : 5);
         cell.Kind = TWk1CellKind::Label;
-        cell.Text = m_lotusText.Decode(TextAt(body, 6));
+        cell.Text = m_lotusText.Decode(text.constData(), text.size());
         break;
-    default: // the text a formula gave, which has no alignment prefix
-        cell.Kind = TWk1CellKind::Label;
-        cell.Text = m_lotusText.Decode(TextAt(body, 5));
-        break;
+    }
     }
     return true;
 }
