@@ -252,6 +252,12 @@ TEST(FormulaSchedule, RecalcRowComputesOneRowUnlessTotalsAreNeeded)
     EXPECT_TRUE(s.RecalcRow(2));
     EXPECT_EQ(s.GetCellValue(2, 1), 1);
     EXPECT_EQ(s.GetCellValue(2, 2), 3);
+
+    // An editor command is never evaluated, but its "$" still asks for the whole pass.
+    s.SetColumnFormula(2, "@TOKEN A$");
+    s.SetCellValue(2, 1, 9);
+    EXPECT_TRUE(s.RecalcRow(1));
+    EXPECT_EQ(s.GetCellValue(2, 1), 9);
 }
 
 TEST(FormulaSchedule, CircularReferences)
