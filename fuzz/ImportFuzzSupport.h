@@ -1,12 +1,17 @@
 #pragma once
 
 #include "common/Messages.h"
+#include "common/Progress.h"
+#include "interchange/FinishImport.h"
+#include "interchange/ImportSource.h"
+#include "schedule/Schedule.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
 #include <cstdint>
+#include <cstdlib>
 
 namespace lm::fuzz {
 
@@ -29,6 +34,25 @@ inline QString WriteInput(const char *name, const uint8_t *data, size_t size)
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         file.write(reinterpret_cast<const char *>(data), qint64(size));
     return path;
+}
+
+// Imports the input with the options; whatever the reader accepts must stay
+// within the schedule's limits, finish as an import and show every cell.
+inline void CheckImport(TImportSource &source, const QString &path, const TImportOptions &options)
+{
+    TSchedule schedule;
+    NullProgress progress;
+    if (!source.Open(path) || !source.Import(schedule, options, progress))
+        return;
+    if (schedule.ColCount() > options.ColumnLimit() || schedule.RowCount() > TSchedule::kMaxRows)
+        std::abort();
+    if (options.LastRow > 0 && schedule.RowCount() > options.LastRow)
+        std::abort();
+    if (FinishImport(schedule, path, options.Markup) && schedule.ColCount() > TImportOptions::kMaxImportedColumns)
+        std::abort();
+    for (int row = 0; row <= schedule.RowCount(); ++row)
+        for (int col = 0; col <= schedule.ColCount(); ++col)
+            schedule.GetCellText(col, row);
 }
 
 } // namespace lm::fuzz
