@@ -38,5 +38,6 @@ void ShowError(const QString &text) { g_handler->ShowError(text); }
 void ShowWarning(const QString &text) { g_handler->ShowWarning(text); }
 void ShowInformation(const QString &text) { g_handler->ShowInformation(text); }
 bool Confirm(const QString &text) { return g_handler->Confirm(text); }
+TAnswer AskYesNoCancel(const QString &text) { return g_handler->AskYesNoCancel(text); }
 
 } // namespace lm

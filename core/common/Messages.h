@@ -6,6 +6,8 @@
 // tool on standard error, tests with a scripted answerer. The core never shows a box itself.
 namespace lm {
 
+enum class TAnswer { Yes, No, Cancel };
+
 class IMessageHandler
 {
 public:
@@ -15,6 +17,8 @@ public:
     virtual void ShowInformation(const QString &text) = 0;
     // OK/Cancel or Yes/No: true for OK or Yes.
     virtual bool Confirm(const QString &text) = 0;
+    // Yes/No/Cancel; a handler without its own answers Yes when it would confirm, else Cancel.
+    virtual TAnswer AskYesNoCancel(const QString &text) { return Confirm(text) ? TAnswer::Yes : TAnswer::Cancel; }
 };
 
 // Writes each message to standard error and answers every question with false.
@@ -35,5 +39,6 @@ void ShowError(const QString &text);
 void ShowWarning(const QString &text);
 void ShowInformation(const QString &text);
 bool Confirm(const QString &text);
+TAnswer AskYesNoCancel(const QString &text);
 
 } // namespace lm

@@ -1,6 +1,7 @@
 #include "common/ProgramFolders.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace lm {
 
@@ -14,12 +15,53 @@ QString Clean(const QString &folder)
     return folder.isEmpty() ? QString() : QDir::cleanPath(QDir(folder).absolutePath());
 }
 
+QString EnvironmentFolder(const char *name)
+{
+    return Clean(qEnvironmentVariable(name));
+}
+
 } // namespace
+
+QString ProgramFolder()
+{
+    const QString home = EnvironmentFolder("LEVYMARCH_HOME");
+    if (!home.isEmpty())
+        return home;
+    QString data = EnvironmentFolder("XDG_DATA_HOME");
+    if (data.isEmpty())
+        data = QDir::home().filePath(QStringLiteral(".local/share"));
+    return QDir(data).filePath(QStringLiteral("levymarch"));
+}
+
+QString ProgramFilePath(const QString &name) { return QDir(ProgramFolder()).filePath(name); }
+QString ProgramIniPath() { return ProgramFilePath(QStringLiteral("levymarch.ini")); }
+QString DefaultDataLocation() { return ProgramFilePath(QStringLiteral("Sample Audits")); }
+QString UpdateFolder() { return ProgramFilePath(QStringLiteral("Update")); }
+QString CaseWorkingFolder() { return ProgramFilePath(QStringLiteral("Fathomly Audits")); }
+
+QString ResourceFolder()
+{
+    const QString given = EnvironmentFolder("LEVYMARCH_RESOURCES");
+    if (!given.isEmpty())
+        return given;
+    // The running program's own folder; every target of the build sits one level below its root.
+    const QDir programDir = QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath()).dir();
+    for (const QString &candidate : {QStringLiteral("../resources"), QStringLiteral("../share/levymarch")}) {
+        const QString folder = Clean(programDir.filePath(candidate));
+        if (QFileInfo(QDir(folder).filePath(QStringLiteral("Default"))).isDir())
+            return folder;
+    }
+    return QString();
+}
 
 void SetStateSystemFolder(const QString &folder) { g_stateFolder = Clean(folder); }
 QString StateSystemFolder() { return g_stateFolder; }
 void SetDefaultTablesFolder(const QString &folder) { g_defaultFolder = Clean(folder); }
-QString DefaultTablesFolder() { return g_defaultFolder; }
+
+QString DefaultTablesFolder()
+{
+    return g_defaultFolder.isEmpty() ? ProgramFilePath(QStringLiteral("Default")) : g_defaultFolder;
+}
 
 bool IsStateSystemFolder(const QString &folder)
 {

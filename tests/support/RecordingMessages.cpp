@@ -19,4 +19,14 @@ bool RecordingMessages::Confirm(const QString &text)
     return answer;
 }
 
+TAnswer RecordingMessages::AskYesNoCancel(const QString &text)
+{
+    questions << text;
+    if (choices.empty())
+        return TAnswer::Cancel;
+    const TAnswer answer = choices.front();
+    choices.pop_front();
+    return answer;
+}
+
 } // namespace lm::test

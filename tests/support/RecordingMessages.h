@@ -19,12 +19,14 @@ public:
     void ShowWarning(const QString &text) override;
     void ShowInformation(const QString &text) override;
     bool Confirm(const QString &text) override;
+    TAnswer AskYesNoCancel(const QString &text) override;
 
     QStringList errors;
     QStringList warnings;
     QStringList informations;
     QStringList questions;
     std::deque<bool> answers; // answers to Confirm, in order; false when used up
+    std::deque<TAnswer> choices; // answers to AskYesNoCancel, in order; Cancel when used up
 
     bool Empty() const { return errors.isEmpty() && warnings.isEmpty() && informations.isEmpty() && questions.isEmpty(); }
 };

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// The Windows-style INI files of the system (TAXPAYER.INI, State.ini, the program
+// INI, ...): sections and keys keep their order, names are found without regard
+// to case, text is Windows-1252 and lines end in CR LF.
+namespace lm {
+
+class TIniFile
+{
+public:
+    // Reads a file; false (and an empty file) when it is missing, unreadable or
+    // too large to be an INI file.
+    bool Load(const QString &path);
+    void LoadFromBytes(const QByteArray &bytes);
+    QByteArray ToBytes() const;
+    // Writes `path` + ".LM$", syncs it and commits it in place of `path`.
+    bool Save(const QString &path, bool keepBackups = false) const;
+
+    QStringList Sections() const;
+    bool HasSection(const QString &section) const;
+    QStringList Keys(const QString &section) const;
+    bool HasKey(const QString &section, const QString &key) const;
+    // The value, or `fallback` when the section or the key is missing.
+    QString Value(const QString &section, const QString &key, const QString &fallback = QString()) const;
+
+    // Adds the section (at the end) and the key (at the end of its section) when new.
+    void SetValue(const QString &section, const QString &key, const QString &value);
+    void AddSection(const QString &section);
+    void EraseSection(const QString &section);
+    void DeleteKey(const QString &section, const QString &key);
+    void Clear();
+
+    // The largest file Load reads.
+    static constexpr qint64 kMaxFileSize = 16 * 1024 * 1024;
+
+private:
+    struct TEntry
+    {
+        QString key;
+        QString value;
+    };
+    struct TSection
+    {
+        QString name;
+        std::vector<TEntry> entries;
+    };
+
+    TSection *FindSection(const QString &section);
+    const TSection *FindSection(const QString &section) const;
+
+    std::vector<TSection> m_sections;
+};
+
+// The check-box rule of the INI files: checked when the first character is one
+// of Y y X x T t 1.
+bool IsTrueText(const QString &text);
+inline QString YesNoText(bool value) { return value ? QStringLiteral("Y") : QStringLiteral("N"); }
+
+} // namespace lm

@@ -1,0 +1,70 @@
+#include "common/IniFile.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace lm;
+
+TEST(IniFile, ReadsWindowsTextAndFindsNamesWhateverTheirCase)
+{
+    // As another program writes it: CR LF, a comment, blanks around "=", Windows-1252 text,
+    // a key and a section repeated, a line without "=" and a bare LF line end.
+    const QByteArray bytes = "; written by hand\r\n"
+                             "[General Information]\r\n"
+                             "legal name = Caf\xe9 Ol\xe9  \r\n"
+                             "DBA=\r\n"
+                             "garbage line\r\n"
+                             "Legal Name=second\n"
+                             "[SALES]\r\n"
+                             "Tax Type=Sales Tax\r\n"
+                             "[general information]\r\n"
+                             "Fax=555-0100\r\n";
+    TIniFile ini;
+    ini.LoadFromBytes(bytes);
+    EXPECT_EQ(ini.Sections(), (QStringList{"General Information", "SALES"}));
+    EXPECT_EQ(ini.Value("GENERAL INFORMATION", "Legal Name"), QString::fromUtf8("Café Olé"));
+    EXPECT_TRUE(ini.HasKey("general information", "dba"));
+    EXPECT_EQ(ini.Value("General Information", "DBA", "fallback"), "");
+    EXPECT_EQ(ini.Value("General Information", "Fax"), "555-0100");
+    EXPECT_EQ(ini.Value("General Information", "Telephone", "none"), "none");
+    EXPECT_EQ(ini.Value("Missing", "Tax Type", "none"), "none");
+}
+
+TEST(IniFile, WritesInOrderWithCrLfAndReplacesInPlace)
+{
+    TIniFile ini;
+    ini.SetValue("Configuration", "State", "Arizona");
+    ini.SetValue("Configuration", "UseBackups", "Y");
+    ini.SetValue("MainForm", "Explorer", "185");
+    ini.SetValue("configuration", "STATE", "Ohio");
+    EXPECT_EQ(ini.ToBytes(), QByteArray("[Configuration]\r\nState=Ohio\r\nUseBackups=Y\r\n\r\n[MainForm]\r\nExplorer=185\r\n"));
+
+    ini.EraseSection("CONFIGURATION");
+    ini.DeleteKey("MainForm", "explorer");
+    EXPECT_EQ(ini.ToBytes(), QByteArray("[MainForm]\r\n"));
+}
+
+TEST(IniFile, SavesThroughItsTemporaryFileAndReadsBack)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("TAXPAYER.INI");
+    TIniFile ini;
+    ini.SetValue("General Information", "Legal Name", QString::fromUtf8("Zoë’s Diner"));
+    ASSERT_TRUE(ini.Save(path));
+    EXPECT_FALSE(QFile::exists(path + ".LM$"));
+
+    TIniFile back;
+    ASSERT_TRUE(back.Load(dir.filePath("taxpayer.ini"))); // found whatever the case
+    EXPECT_EQ(back.Value("General Information", "Legal Name"), QString::fromUtf8("Zoë’s Diner"));
+    EXPECT_FALSE(back.Load(dir.filePath("missing.ini")));
+    EXPECT_TRUE(back.Sections().isEmpty());
+}
+
+TEST(IniFile, CheckBoxTexts)
+{
+    for (const char *yes : {"Y", "yes", "X", "x", "T", "true", "1"})
+        EXPECT_TRUE(IsTrueText(yes)) << yes;
+    for (const char *no : {"", "N", "no", "0", "F", " Y"})
+        EXPECT_FALSE(IsTrueText(no)) << no;
+}
