@@ -1,12 +1,15 @@
 #include "audit/FilingPeriods.h"
 #include "common/Dates.h"
 #include "common/Failure.h"
+#include "common/ProgramFolders.h"
 #include "schedule/Schedule.h"
+#include "schedule/SystemTables.h"
 #include "schedule/TableSource.h"
 #include "support/QtPrinting.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QStringList>
 
 namespace lm {
@@ -150,6 +153,45 @@ TEST_F(DueDateTest, WeekendsAndHolidaysMoveTheDueDateOn)
     // A holiday on a weekday alone.
     EXPECT_EQ(Due("05/10/2022", "0/20", false, true), u"05/31/2022");
     EXPECT_EQ(Due("05/10/2022", "0/20", true, false), u"05/30/2022");
+}
+
+// The sample audits' filing detail lists the periods and due dates the program
+// makes for their audits (as TAXPAYER.INI of the sample folders gives them).
+TEST(SampleFilingDetail, PeriodsAndDueDatesAreTheProgramsOwn)
+{
+    const struct
+    {
+        const char *file;
+        const char *begin;
+        const char *end;
+        const char *interval;
+        const char *offset;
+    } samples[] = {
+        {"Lakeshore Hospitality.AUD/Sales Tax.PER.txt", "01/01/2022", "12/31/2024", "Monthly", "0/20"},
+        {"Lakeshore Hospitality.AUD/Lodgings Tax0012.PER.txt", "01/01/2022", "12/31/2024", "Quarterly", "0/25"},
+        {"Prairie Hardware.AUD/Consumers Use Tax.PER.txt", "01/01/2021", "12/31/2023", "Quarterly", "1/0"},
+    };
+    SetStateSystemFolder(QStringLiteral(LM_DEFAULT_FOLDER));
+    TSchedule holidays;
+    ASSERT_TRUE(LoadHolidays(holidays));
+    SetStateSystemFolder(QString());
+    for (const auto &sample : samples) {
+        QFile source(QStringLiteral(LM_TEST_DATA "/../resources/Sample Audits/") + QString::fromLatin1(sample.file));
+        ASSERT_TRUE(source.open(QIODevice::ReadOnly)) << sample.file;
+        TSchedule schedule;
+        QString error;
+        ASSERT_TRUE(ReadTableSource(QString::fromUtf8(source.readAll()), schedule, error)) << error.toStdString();
+        const auto ends = FilingPeriodEnds(Day(sample.begin), Day(sample.end),
+                                           ReportingIntervalIndex(QString::fromLatin1(sample.interval)));
+        ASSERT_EQ(schedule.RowCount(), int(ends.size())) << sample.file;
+        const TDueOffset offset = ParseDueOffset(QString::fromLatin1(sample.offset));
+        for (int row = 1; row <= schedule.RowCount(); ++row) {
+            const double end = ends[size_t(row - 1)];
+            EXPECT_EQ(schedule.GetDate(1, row), end) << sample.file << " row " << row;
+            EXPECT_EQ(schedule.GetDate(2, row), DueDateOf(end, offset, holidays, true, true))
+                << sample.file << " row " << row;
+        }
+    }
 }
 
 } // namespace
