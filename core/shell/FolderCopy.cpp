@@ -17,6 +17,9 @@ bool CopyTree(const QString &source, const QString &target)
     const QDir from(source);
     const QFileInfoList entries = from.entryInfoList(QDir::Dirs | QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
     for (const QFileInfo &entry : entries) {
+        // A linked folder may lead back into the copy's own source.
+        if (entry.isDir() && entry.isSymLink())
+            continue;
         const QString copy = QDir(target).filePath(entry.fileName());
         const bool copied = entry.isDir() ? CopyTree(entry.filePath(), copy) : QFile::copy(entry.filePath(), copy);
         if (!copied)
