@@ -11,6 +11,7 @@ import struct
 import sys
 from fractions import Fraction
 
+sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "schedule", "data"))
 import make_fixtures as mf  # noqa: E402
