@@ -36,6 +36,13 @@ bool WriteTempFile(const QString &tempPath, const QByteArray &bytes)
     return false;
 }
 
+// An INI value ends at its line: a line break typed into a field would start
+// a key of its own, so it is written as a blank.
+QString OneLine(QString text)
+{
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\r', u' ').replace(u'\n', u' ');
+}
+
 bool KeepBackups()
 {
     return Configuration().IsChecked(QStringLiteral("UseBackups"));
@@ -324,11 +331,12 @@ bool TAudit::WriteIniAndNotes()
 {
     TIniFile ini;
     for (int field = 1; field <= kTaxpayerFieldCount; ++field)
-        ini.SetValue(kGeneralSection, TaxpayerFieldKey(field), m_taxpayerValues[size_t(field - 1)]);
+        ini.SetValue(kGeneralSection, TaxpayerFieldKey(field), OneLine(m_taxpayerValues[size_t(field - 1)]));
     for (int index = 0; index < AuditCount(); ++index) {
         WarnOfChangedPeriod(index);
+        const QString section = OneLine(AuditName(index));
         for (int field = 1; field <= kAuditFieldCount; ++field)
-            ini.SetValue(AuditName(index), AuditFieldKey(field), m_audits[size_t(index)].Value(field));
+            ini.SetValue(section, AuditFieldKey(field), OneLine(m_audits[size_t(index)].Value(field)));
     }
 
     // Both files go through their own temporary file; TAXPAYER.INI is committed

@@ -124,9 +124,9 @@ void TAudit::RecoverUnsavedFiles()
     if (temps.isEmpty())
         return;
     const bool recover = Confirm(QString::number(temps.size()) + QStringLiteral(" ")
-                                 + QStringLiteral("unsaved file(s) have been found in this audit,") + QStringLiteral("\r\n")
-                                 + QStringLiteral("probably caused by an improper shutdown.  ") + QStringLiteral("\r\n")
-                                 + QStringLiteral("Attempt recovery?"));
+                                 + QStringLiteral("unsaved file(s) have been found in this audit,")
+                                 + QStringLiteral("\r\n") + QStringLiteral("probably caused by an improper shutdown.  ")
+                                 + QStringLiteral("\r\n") + QStringLiteral("Attempt recovery?"));
     // A temporary file is the only copy of unsaved work: it goes only once a
     // client has taken it, or when the user declined recovery.
     QStringList kept;
@@ -138,8 +138,8 @@ void TAudit::RecoverUnsavedFiles()
             kept << BareFileName(temp);
     }
     if (!kept.isEmpty())
-        ShowWarning(QStringLiteral("These unsaved files could not be recovered and were left in the folder ") + m_folderPath
-                    + QStringLiteral(":\r\n") + kept.join(QStringLiteral("\r\n")));
+        ShowWarning(QStringLiteral("These unsaved files could not be recovered and were left in the folder ")
+                    + m_folderPath + QStringLiteral(":\r\n") + kept.join(QStringLiteral("\r\n")));
 }
 
 void TAudit::DeleteBackupFiles()
@@ -162,7 +162,8 @@ bool TAudit::DeleteFile(const QString &name)
         MoveToTrash(path);
     if (QFileInfo::exists(path)) {
         ShowError(QStringLiteral("The file ") + path + QStringLiteral(" was not able to be deleted.\r\n\r\n")
-                  + QStringLiteral("Please ensure that the file is not open or locked by another program and try again."));
+                  + QStringLiteral("Please ensure that the file is not open or locked by another program and try ")
+                  + QStringLiteral("again."));
         return false;
     }
     NotifyFileChanged(path);

@@ -54,10 +54,9 @@ bool MoveToTrash(const QString &path)
                 continue;
             return false;
         }
+        const QString deleted = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddThh:mm:ss"));
         const QByteArray text = "[Trash Info]\nPath=" + QUrl::toPercentEncoding(source.absoluteFilePath(), "/")
-                                + "\nDeletionDate="
-                                + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddThh:mm:ss")).toLatin1()
-                                + "\n";
+                                + "\nDeletionDate=" + deleted.toLatin1() + "\n";
         const bool written = info.write(text) == text.size() && info.flush();
         info.close();
         if (written && MoveFile(source.absoluteFilePath(), target))

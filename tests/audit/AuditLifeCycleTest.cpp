@@ -152,7 +152,8 @@ TEST_F(AuditLifeCycle, UnsavedFilesGoOnlyWhenTakenOrDeclined)
     EXPECT_EQ(documentEditor.recovered, QStringList({"Letter.RTF.LM$"}));
     EXPECT_EQ(FilesIn(folder), QStringList({"Letter.RTF.LM$", "Photo.JPG.lm$", "TAXPAYER.INI"}));
     ASSERT_EQ(messages.warnings.size(), 1);
-    EXPECT_TRUE(messages.warnings.first().contains("Letter.RTF.LM$\r\nPhoto.JPG.lm$")) << messages.warnings.first().toStdString();
+    EXPECT_TRUE(messages.warnings.first().contains("Letter.RTF.LM$\r\nPhoto.JPG.lm$"))
+        << messages.warnings.first().toStdString();
     for (const TFileGroup &group : audit.Groups())
         EXPECT_TRUE(group.Files.empty()) << group.Caption.toStdString(); // temporary files are never listed
 

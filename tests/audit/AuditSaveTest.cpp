@@ -131,8 +131,8 @@ TEST_F(AuditSave, AuditFilesFollowARenamedAuditButNoOtherAudits)
     RemoveFileChangeListener(listener);
 
     EXPECT_EQ(FilesIn(folder), QStringList({"Notes.TXT", "SALES01 [LOCAL].PER", "SALES01.PER", "SALES01.TPD",
-                                            "TAXPAYER.INI", "TPT0012 [X].SCD", "TPT0012X.PER",
-                                            "TPT0013 [X].per", "TPT0013.PER", "TPT0013.TPD", "USE [LOCAL].PER", "USE.PER"}))
+                                            "TAXPAYER.INI", "TPT0012 [X].SCD", "TPT0012X.PER", "TPT0013 [X].per",
+                                            "TPT0013.PER", "TPT0013.TPD", "USE [LOCAL].PER", "USE.PER"}))
         << FilesIn(folder).join(", ").toStdString();
     EXPECT_EQ(ReadBytes(QDir(folder).filePath("TPT0013.TPD")), "TPT0012.TPD");
     EXPECT_NE(std::find(notified.begin(), notified.end(), "TPT0012.PER"), notified.end());
@@ -201,8 +201,25 @@ TEST_F(AuditSave, AChangedAuditPeriodWarnsWhenTheFilingDetailExists)
     audit.SetAuditField("TPT/0012", "Ending Period", "12/31/2023");
     audit.SetAuditField("USE", "Ending Period", "12/31/2023"); // no filing detail: no warning
     ASSERT_TRUE(audit.Save());
-    EXPECT_EQ(messages.warnings, QStringList({"The audit period has changed for the \r\nTPT/0012 audit. \r\n"
-                                              "You may need to edit the Filing Detail Schedule\r\nto reflect this change."}));
+    EXPECT_EQ(messages.warnings,
+              QStringList({"The audit period has changed for the \r\nTPT/0012 audit. \r\n"
+                           "You may need to edit the Filing Detail Schedule\r\nto reflect this change."}));
     ASSERT_TRUE(audit.Save()); // saved values now match
     EXPECT_EQ(messages.warnings.size(), 1);
+}
+
+TEST_F(AuditSave, ALineBreakInAValueCannotMakeAKeyOfItsOwn)
+{
+    TAudit audit(MakeFolder("Acme", MinimalIni("Acme")));
+    audit.Load();
+    audit.SetTaxpayerField("DBA", "Acme\r\nLegal Name=Someone Else");
+    audit.AddAudit("Sales Tax");
+    audit.SetAuditField("Sales Tax", "Tax Type", "Sales\nTax=1000");
+    ASSERT_TRUE(audit.Save());
+    TAudit reread(audit.FolderPath());
+    reread.Load();
+    EXPECT_EQ(reread.GetTaxpayerField("Legal Name"), "Acme Supply");
+    EXPECT_EQ(reread.GetTaxpayerField("DBA"), "Acme Legal Name=Someone Else");
+    EXPECT_EQ(reread.GetAuditField("Sales Tax", "Tax"), "");
+    EXPECT_EQ(reread.GetAuditField("Sales Tax", "Tax Type"), "Sales Tax=1000");
 }

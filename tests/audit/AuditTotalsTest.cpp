@@ -56,7 +56,8 @@ TEST(AuditDescribe, LinesOfTheFolderHint)
         const char *legalName, *dba, *address1, *address2, *hint;
     };
     const Case cases[] = {
-        {"Acme Supply", "Acme Outlet", "1 Main St", "Springfield", "Acme Supply\r\nDBA: Acme Outlet\r\n1 Main St\r\nSpringfield"},
+        {"Acme Supply", "Acme Outlet", "1 Main St", "Springfield",
+         "Acme Supply\r\nDBA: Acme Outlet\r\n1 Main St\r\nSpringfield"},
         {"Acme Supply", "Acme Supply", "", "Springfield", "Acme Supply\r\nSpringfield"},
         {"", "Acme Outlet", "1 Main St", "", "DBA: Acme Outlet\r\n1 Main St"},
         {"Acme Supply", "", "", "", "Acme Supply"},
