@@ -160,22 +160,7 @@ int Show(QStringList args)
     QString path;
     if (!Load(schedule, args[0], path))
         return kExitFailed;
-
-    QStringList fields;
-    if (withRows)
-        fields << QStringLiteral("Row") << QStringLiteral("Highlight") << QStringLiteral("Redlined") << QStringLiteral("Note");
-    for (int col = 1; col <= schedule.ColCount(); ++col)
-        fields << schedule.ColumnHeading(col);
-    Write(CsvLine(fields));
-    for (int row = 1; row <= schedule.RowCount(); ++row) {
-        fields.clear();
-        if (withRows)
-            fields << QString::number(row) << QString::number(schedule.GetHighlight(row))
-                   << QString::number(schedule.IsRedlined(row) ? 1 : 0) << schedule.GetNote(row);
-        for (int col = 1; col <= schedule.ColCount(); ++col)
-            fields << schedule.GetCellText(col, row);
-        Write(CsvLine(fields));
-    }
+    WriteScheduleCsv(schedule, withRows);
     return kExitOk;
 }
 
@@ -304,6 +289,25 @@ int Recalc(const QStringList &args)
 }
 
 } // namespace
+
+void WriteScheduleCsv(const TSchedule &schedule, bool withRows)
+{
+    QStringList fields;
+    if (withRows)
+        fields << QStringLiteral("Row") << QStringLiteral("Highlight") << QStringLiteral("Redlined") << QStringLiteral("Note");
+    for (int col = 1; col <= schedule.ColCount(); ++col)
+        fields << schedule.ColumnHeading(col);
+    Write(CsvLine(fields));
+    for (int row = 1; row <= schedule.RowCount(); ++row) {
+        fields.clear();
+        if (withRows)
+            fields << QString::number(row) << QString::number(schedule.GetHighlight(row))
+                   << QString::number(schedule.IsRedlined(row) ? 1 : 0) << schedule.GetNote(row);
+        for (int col = 1; col <= schedule.ColCount(); ++col)
+            fields << schedule.GetCellText(col, row);
+        Write(CsvLine(fields));
+    }
+}
 
 int RunScheduleCommand(const QStringList &args)
 {

@@ -1,4 +1,6 @@
+#include "CliStateChooser.h"
 #include "CliSupport.h"
+#include "ConfigCommands.h"
 #include "InterchangeCommands.h"
 #include "ScheduleCommands.h"
 #include "TablesCommands.h"
@@ -19,9 +21,12 @@ QByteArray Usage()
         + lm::ScheduleUsage()
         + lm::TablesUsage()
         + lm::InterchangeUsage()
+        + lm::ConfigUsage()
         + QStringLiteral("\n"
                          "Options:\n"
                          "  --home DIR   program folder (sets LEVYMARCH_HOME)\n"
+                         "  --state CODE the state (AL ... WY) of a first run whose program folder holds\n"
+                         "               no state folder; without it Alabama is chosen\n"
                          "  --help       this text\n"
                          "\n"
                          "Exit status: 0 done, 1 command failed, 2 wrong usage.\n");
@@ -47,6 +52,14 @@ int main(int argc, char *argv[])
             std::fputs(Usage().constData(), stdout);
             return lm::kExitOk;
         }
+        if (option == u"--state" || option.startsWith(QStringLiteral("--state="))) {
+            const QString code = option == u"--state" ? (args.isEmpty() ? QString() : args.takeFirst()) : option.mid(8);
+            const int index = lm::StateIndexOfCode(code);
+            if (index < 0 || index == lm::kNoState)
+                return UsageError();
+            lm::CliStateChooser().SetStateCode(code);
+            continue;
+        }
         QString home;
         if (option == u"--home" && !args.isEmpty())
             home = args.takeFirst();
@@ -69,5 +82,7 @@ int main(int argc, char *argv[])
         return lm::RunImportCommand(args);
     if (command == u"export")
         return lm::RunExportCommand(args);
+    if (command == u"config")
+        return lm::RunConfigCommand(args);
     return UsageError();
 }

@@ -1,6 +1,9 @@
 #include "common/Dates.h"
 
 #include <QDate>
+#include <QDateTime>
+
+#include <algorithm>
 #include <cmath>
 
 namespace lm {
@@ -229,12 +232,39 @@ QString NormalizeDateText(const QString &text)
     return date ? FormatDate(*date, QStringLiteral("mm/dd/yyyy")) : QString();
 }
 
-QString FormatDate(double date, const QString &format)
+namespace {
+
+// The time codes of FormatDateTime: h hh, n nn (and m mm right after an hour),
+// s ss, and "a/p" or "am/pm", which also turn the hour to the 12-hour clock.
+struct TTimeOfDay
+{
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+};
+
+TTimeOfDay TimeOfDay(double value)
+{
+    int seconds = int(std::lround((value - std::floor(value)) * 86400.0));
+    seconds = std::clamp(seconds, 0, 86399);
+    return {seconds / 3600, seconds / 60 % 60, seconds % 60};
+}
+
+QString TwoDigits(int value)
+{
+    return QStringLiteral("%1").arg(value, 2, 10, QChar(u'0'));
+}
+
+QString FormatDayValue(double date, const QString &format, bool withTime)
 {
     const QString fmt = format.isEmpty() ? QStringLiteral("mm/dd/yy") : format;
     int y, m, d;
     if (!DecodeDate(date, y, m, d))
         return QString();
+    const TTimeOfDay time = TimeOfDay(date);
+    const bool twelveHour = withTime && (fmt.contains(QLatin1String("a/p"), Qt::CaseInsensitive)
+                                         || fmt.contains(QLatin1String("am/pm"), Qt::CaseInsensitive));
+    bool afterHour = false;
     QString out;
     const int n = fmt.size();
     int i = 0;
@@ -254,6 +284,7 @@ QString FormatDate(double date, const QString &format)
             i = stop + 1;
         } else if (lc == u'd') {
             const int len = run(u'd');
+            afterHour = false;
             const int dow = DayOfWeek(date) - 1;
             if (len == 1)
                 out += QString::number(d);
@@ -264,8 +295,23 @@ QString FormatDate(double date, const QString &format)
             else
                 out += QLatin1String(kLongDays[dow]);
             i += len;
+        } else if (withTime && (lc == u'h' || (lc == u'm' && afterHour) || lc == u'n' || lc == u's')) {
+            const int len = std::min(run(lc), 2);
+            int value = lc == u'h' ? time.hour : lc == u's' ? time.second : time.minute;
+            if (lc == u'h' && twelveHour)
+                value = value % 12 == 0 ? 12 : value % 12;
+            out += len == 2 ? TwoDigits(value) : QString::number(value);
+            afterHour = lc == u'h';
+            i += len;
+        } else if (withTime && fmt.mid(i, 5).compare(QLatin1String("am/pm"), Qt::CaseInsensitive) == 0) {
+            out += time.hour < 12 ? fmt.mid(i, 2) : fmt.mid(i + 3, 2);
+            i += 5;
+        } else if (withTime && fmt.mid(i, 3).compare(QLatin1String("a/p"), Qt::CaseInsensitive) == 0) {
+            out += time.hour < 12 ? fmt[i] : fmt[i + 2];
+            i += 3;
         } else if (lc == u'm') {
             const int len = run(u'm');
+            afterHour = false;
             if (len == 1)
                 out += QString::number(m);
             else if (len == 2)
@@ -277,6 +323,7 @@ QString FormatDate(double date, const QString &format)
             i += len;
         } else if (lc == u'y') {
             const int len = run(u'y');
+            afterHour = false;
             if (len <= 2)
                 out += QStringLiteral("%1").arg(y % 100, 2, 10, QChar(u'0'));
             else
@@ -288,6 +335,26 @@ QString FormatDate(double date, const QString &format)
         }
     }
     return out;
+}
+
+} // namespace
+
+QString FormatDate(double date, const QString &format)
+{
+    return FormatDayValue(date, format, false);
+}
+
+QString FormatDateTime(double value, const QString &format)
+{
+    return FormatDayValue(value, format, true);
+}
+
+double Now()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const QTime time = now.time();
+    return EncodeDate(now.date().year(), now.date().month(), now.date().day())
+        + (time.hour() * 3600 + time.minute() * 60 + time.second()) / 86400.0;
 }
 
 } // namespace lm

@@ -39,5 +39,10 @@ QString NormalizeDateText(const QString &text);
 // Formats with the program's date codes: d dd ddd dddd m mm mmm mmmm yy yyyy,
 // "/" and text in quotes copied as is. An empty format means "mm/dd/yy".
 QString FormatDate(double date, const QString &format = QString());
+// FormatDate with the time codes too: h hh, n nn (m mm right after an hour),
+// s ss, and "a/p" or "am/pm", which also switch the hour to the 12-hour clock.
+QString FormatDateTime(double value, const QString &format);
+// The day value of this moment, local time, to the second.
+double Now();
 
 } // namespace lm

@@ -1,9 +1,12 @@
 #include "shell/Configuration.h"
 
 #include "common/IniFile.h"
+#include "common/Money.h"
 #include "common/ProgramFolders.h"
 
 #include <QRegularExpression>
+
+#include <algorithm>
 
 namespace lm {
 
@@ -231,6 +234,39 @@ QString TConfiguration::DataLocationFolder() const
 {
     const QString location = Value(QStringLiteral("DataLocation")).trimmed();
     return location.isEmpty() ? DefaultDataLocation() : location;
+}
+
+quint32 TConfiguration::BackgroundColour() const
+{
+    constexpr quint32 kWhite = 16777215;
+    bool ok = false;
+    const quint32 colour = Value(QStringLiteral("BackgroundColor")).trimmed().toUInt(&ok);
+    return ok && colour <= kWhite ? colour : kWhite;
+}
+
+int TConfiguration::AutoSaveMilliseconds() const
+{
+    return AutoSaveIntervalText(Value(QStringLiteral("AutoSaveInterval"))).toInt() * 1000;
+}
+
+int TConfiguration::RecentWorkCount() const
+{
+    return qMax(IntValue(QStringLiteral("RecentWorkCount"), 0), 0);
+}
+
+QString TConfiguration::MarginText(const QString &text)
+{
+    return FormatFixed(ParseNumber(text), 0, 2);
+}
+
+QString TConfiguration::AutoSaveIntervalText(const QString &text)
+{
+    constexpr int kMinimumSeconds = 60;
+    // Anything past a day is as good as never and would overflow the timer.
+    constexpr int kMaximumSeconds = 24 * 60 * 60;
+    bool ok = false;
+    const int seconds = text.trimmed().toInt(&ok);
+    return QString::number(ok ? std::clamp(seconds, kMinimumSeconds, kMaximumSeconds) : kMinimumSeconds);
 }
 
 TConfiguration &Configuration()

@@ -58,6 +58,20 @@ public:
     // The folder that holds the audit folders: DataLocation, else the default one.
     QString DataLocationFolder() const;
 
+    // What the settings mean, with the fallbacks for unreadable values.
+    // The main window's colour: white when unreadable.
+    quint32 BackgroundColour() const;
+    // The auto-save timer's interval: at least a minute.
+    int AutoSaveMilliseconds() const;
+    // The length of the recent work list: 0 when negative or unreadable.
+    int RecentWorkCount() const;
+
+    // The texts a field of the configuration window is rewritten to when it is
+    // left: a margin read by the money reader as "0.00", an auto-save interval
+    // of at least 60 seconds (60 when unreadable).
+    static QString MarginText(const QString &text);
+    static QString AutoSaveIntervalText(const QString &text);
+
 private:
     std::vector<QString> m_values;
     std::array<THelpItem, kHelpItems> m_helpItems;

@@ -64,3 +64,20 @@ TEST(Dates, FormatsWithTheProgramCodes)
     EXPECT_EQ(FormatDate(date, "m/d/yy"), "1/5/07");
     EXPECT_EQ(FormatDate(date, "'Q' mm/yy"), "Q 01/07");
 }
+
+TEST(Dates, FormatsTimesWithTheProgramCodes)
+{
+    const double afternoon = EncodeDate(2007, 1, 5) + (15 * 3600 + 4 * 60 + 5) / 86400.0;
+    const double midnight = EncodeDate(2007, 1, 5);
+    const double noon = EncodeDate(2007, 1, 5) + 0.5;
+    EXPECT_EQ(FormatDateTime(afternoon, "mm/dd/yy hh:nn:ssa/p"), "01/05/07 03:04:05p");
+    EXPECT_EQ(FormatDateTime(afternoon, "mm/dd/yyyy hh:nnA/P"), "01/05/2007 03:04P");
+    EXPECT_EQ(FormatDateTime(afternoon, "hh:mm:ss"), "15:04:05");
+    EXPECT_EQ(FormatDateTime(afternoon, "h:nn am/pm"), "3:04 pm");
+    EXPECT_EQ(FormatDateTime(midnight, "hh:nna/p"), "12:00a");
+    EXPECT_EQ(FormatDateTime(noon, "hh:nna/p"), "12:00p");
+    EXPECT_EQ(FormatDateTime(midnight, "hh:nn"), "00:00");
+    // Without time codes the date codes read as before.
+    EXPECT_EQ(FormatDateTime(afternoon, "mm/dd/yy"), "01/05/07");
+    EXPECT_EQ(FormatDate(afternoon, "hh mm"), "hh 01");
+}

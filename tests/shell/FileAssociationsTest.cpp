@@ -1,0 +1,122 @@
+#include "ProgramFolderFixture.h"
+
+#include "shell/FileAssociations.h"
+
+#include <gtest/gtest.h>
+
+using namespace lm;
+
+namespace {
+
+// The user's desktop folders in the temporary root.
+class FileAssociationsTest : public lm::test::ProgramFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        ProgramFolderTest::SetUp();
+        m_oldData = qgetenv("XDG_DATA_HOME");
+        m_oldConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(m_root.filePath(QStringLiteral("data"))));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_root.filePath(QStringLiteral("config"))));
+    }
+
+    void TearDown() override
+    {
+        Restore("XDG_DATA_HOME", m_oldData);
+        Restore("XDG_CONFIG_HOME", m_oldConfig);
+        ProgramFolderTest::TearDown();
+    }
+
+    static void Restore(const char *name, const QByteArray &value)
+    {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+
+    static QStringList AllExtensions()
+    {
+        QStringList extensions;
+        for (const TFileAssociations::TKind &kind : TFileAssociations::Kinds())
+            extensions << QLatin1String(kind.extension);
+        return extensions;
+    }
+
+    QByteArray m_oldData;
+    QByteArray m_oldConfig;
+};
+
+TEST_F(FileAssociationsTest, TwelveKindsInOrderWithTheirTypes)
+{
+    const auto &kinds = TFileAssociations::Kinds();
+    ASSERT_EQ(kinds.size(), 12u);
+    EXPECT_EQ(AllExtensions(), (QStringList{"SCD", "RTF", "PER", "LMF", "RPT", "STF", "WTF", "FTF", "LMZ", "TSS",
+                                            "TST", "TPD"}));
+    EXPECT_STREQ(kinds[2].typeName, "Levymarch.Filing.Detail");
+    EXPECT_EQ(TFileAssociations::MimeType(kinds[0]), u"application/x-levymarch-schedule");
+    EXPECT_EQ(TFileAssociations::MimeType(kinds[1]), u"application/rtf");
+    EXPECT_EQ(TFileAssociations::MimeType(kinds[2]), u"application/x-levymarch-filing-detail");
+    EXPECT_EQ(TFileAssociations::MimeType(kinds[11]), u"application/x-levymarch-credit-schedule");
+}
+
+TEST_F(FileAssociationsTest, AssociatingWritesTypesEntryAndDefaultsKeepingTheUsersLines)
+{
+    WriteFile(TFileAssociations::MimeAppsPath(), "[Added Associations]\ntext/plain=editor.desktop;\n\n"
+                                                 "[Default Applications]\ntext/html=browser.desktop;\n"
+                                                 "application/x-levymarch-schedule=other.desktop;\n");
+    const TFileAssociations associations(QStringLiteral("/opt/Levy March/bin/levymarch"));
+    EXPECT_TRUE(associations.ShouldAsk());
+    EXPECT_FALSE(associations.IsAssociated(TFileAssociations::Kinds()[0]));
+
+    ASSERT_TRUE(associations.Associate({"scd", "PER"}));
+    EXPECT_TRUE(associations.IsAssociated(TFileAssociations::Kinds()[0]));
+    EXPECT_TRUE(associations.IsAssociated(TFileAssociations::Kinds()[2]));
+    EXPECT_FALSE(associations.IsAssociated(TFileAssociations::Kinds()[1]));
+    EXPECT_TRUE(associations.ShouldAsk());
+
+    ASSERT_TRUE(associations.Associate(AllExtensions()));
+    for (const auto &kind : TFileAssociations::Kinds())
+        EXPECT_TRUE(associations.IsAssociated(kind)) << kind.extension;
+    EXPECT_FALSE(associations.ShouldAsk());
+
+    const QByteArray mimeApps = ReadFile(TFileAssociations::MimeAppsPath());
+    EXPECT_TRUE(mimeApps.startsWith("[Added Associations]\ntext/plain=editor.desktop;\n\n"
+                                    "[Default Applications]\ntext/html=browser.desktop;\n"
+                                    "application/x-levymarch-schedule=levymarch.desktop;\n"));
+    EXPECT_EQ(mimeApps.count("application/x-levymarch-schedule="), 1);
+
+    const QByteArray entry = ReadFile(TFileAssociations::DesktopEntryPath());
+    EXPECT_TRUE(entry.contains("\nExec=\"/opt/Levy March/bin/levymarch\" %f\n"));
+    EXPECT_TRUE(entry.contains("MimeType=application/x-levymarch-schedule;application/rtf;"));
+
+    const QByteArray package = ReadFile(TFileAssociations::MimePackagePath());
+    EXPECT_EQ(package.count("<mime-type "), 11);
+    EXPECT_TRUE(package.contains("<mime-type type=\"application/x-levymarch-zip-file\">\n"
+                                 "    <comment>Levymarch.Zip.File</comment>\n"
+                                 "    <glob pattern=\"*.lmz\" case-sensitive=\"false\"/>"));
+    EXPECT_FALSE(package.contains("*.rtf"));
+}
+
+TEST_F(FileAssociationsTest, DontAskAgainIsKeptInTheProgramIni)
+{
+    WriteFile(HomePath(QStringLiteral("levymarch.ini")), "[Configuration]\r\nState=Arizona\r\n");
+    const TFileAssociations associations(QStringLiteral("/usr/bin/levymarch"));
+    EXPECT_TRUE(associations.ShouldAsk());
+    ASSERT_TRUE(TFileAssociations::SetDontAskAgain(true));
+    EXPECT_FALSE(associations.ShouldAsk());
+    EXPECT_EQ(ReadFile(HomePath(QStringLiteral("levymarch.ini"))),
+              "[Configuration]\r\nState=Arizona\r\n\r\n[FileAssociation]\r\nAskForAssociations=Y\r\n");
+}
+
+TEST_F(FileAssociationsTest, ProgramPathIsQuotedForTheExecKey)
+{
+    const TFileAssociations associations(QStringLiteral("/opt/a\"b$c\\d%e/levymarch"));
+    ASSERT_TRUE(associations.Associate({}));
+    EXPECT_TRUE(ReadFile(TFileAssociations::DesktopEntryPath())
+                    .contains("\nExec=\"/opt/a\\\\\"b\\\\$c\\\\\\\\d%%e/levymarch\" %f\n"));
+    EXPECT_FALSE(TFileAssociations(QStringLiteral("/opt/x\nExec=evil")).Associate({}));
+}
+
+} // namespace
