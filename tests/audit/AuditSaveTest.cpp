@@ -5,6 +5,8 @@
 #include "support/QtPrinting.h"
 #include "support/RecordingMessages.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 
 using namespace lm;
@@ -222,4 +224,25 @@ TEST_F(AuditSave, ALineBreakInAValueCannotMakeAKeyOfItsOwn)
     EXPECT_EQ(reread.GetTaxpayerField("DBA"), "Acme Legal Name=Someone Else");
     EXPECT_EQ(reread.GetAuditField("Sales Tax", "Tax"), "");
     EXPECT_EQ(reread.GetAuditField("Sales Tax", "Tax Type"), "Sales Tax=1000");
+}
+
+TEST_F(AuditSave, TheSampleFoldersAreWrittenBackByteForByte)
+{
+    RecordingMessages messages;
+    Configuration().SetChecked("UseBackups", false);
+    const QDir samples(QStringLiteral(LM_SAMPLE_AUDITS));
+    const QStringList folders = samples.entryList({"*.AUD"}, QDir::Dirs);
+    ASSERT_FALSE(folders.isEmpty());
+    for (const QString &name : folders) {
+        SCOPED_TRACE(name.toStdString());
+        const QString folder = MakeFolder(QFileInfo(name).completeBaseName());
+        for (const char *file : {"TAXPAYER.INI", "Notes.TXT"})
+            WriteBytes(QDir(folder).filePath(file), ReadBytes(samples.filePath(name + "/" + file)));
+        TAudit audit(folder);
+        audit.Load();
+        ASSERT_TRUE(audit.Save());
+        for (const char *file : {"TAXPAYER.INI", "Notes.TXT"})
+            EXPECT_EQ(ReadBytes(QDir(folder).filePath(file)), ReadBytes(samples.filePath(name + "/" + file))) << file;
+    }
+    EXPECT_TRUE(messages.Empty());
 }
