@@ -1,9 +1,13 @@
 #include "audit/Audit.h"
 
+#include "audit/FolderClients.h"
 #include "common/Failure.h"
 #include "common/FileUtils.h"
 #include "common/IniFile.h"
+#include "common/Messages.h"
+#include "common/Money.h"
 #include "common/Win1252.h"
+#include "shell/Configuration.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,6 +21,37 @@ TAudit *g_currentAudit = nullptr;
 
 const QString kTaxpayerIni = QStringLiteral("TAXPAYER.INI");
 const QString kNotesFile = QStringLiteral("Notes.TXT");
+const QString kTempSuffix = QStringLiteral(".LM$");
+
+// Writes a temporary file completely and puts it on the disk; a failed write
+// leaves no temporary file behind.
+bool WriteTempFile(const QString &tempPath, const QByteArray &bytes)
+{
+    QFile file(tempPath);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size()
+        && SyncToDisk(file))
+        return true;
+    file.close();
+    QFile::remove(tempPath);
+    return false;
+}
+
+// An INI value ends at its line: a line break typed into a field would start
+// a key of its own, so it is written as a blank.
+QString OneLine(QString text)
+{
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\r', u' ').replace(u'\n', u' ');
+}
+
+bool KeepBackups()
+{
+    return Configuration().IsChecked(QStringLiteral("UseBackups"));
+}
+
+void ShowNotSaved(const QString &path)
+{
+    ShowError(QStringLiteral("The file ") + path + QStringLiteral(" could not be saved."));
+}
 
 } // namespace
 
@@ -143,6 +178,14 @@ void TAudit::ClearAudits()
     m_audits.clear();
 }
 
+void TAudit::RenameAudit(int index, const QString &name)
+{
+    if (index < 0 || index >= AuditCount() || m_auditNames[size_t(index)] == name)
+        return;
+    m_auditNames[size_t(index)] = name;
+    m_modified = true;
+}
+
 void TAudit::SetNotes(const QString &notes)
 {
     if (m_notes != notes) {
@@ -171,6 +214,170 @@ void TAudit::Load()
     }
     m_modified = false;
     m_loaded = true;
+}
+
+bool TAudit::Activate()
+{
+    if (CurrentAudit() == this)
+        return true;
+    if (CurrentAudit() && !CurrentAudit()->Close())
+        return false;
+    SetCurrentAudit(this);
+    switch (FolderKind()) {
+    case 1:
+        Load();
+        break;
+    case 2:
+        ShowError(QStringLiteral("The folder ") + FolderName()
+                  + QStringLiteral(" is in the format of version 3.0. Converting such folders is not supported yet."));
+        SetCurrentAudit(nullptr);
+        break;
+    case 3:
+        ShowError(QStringLiteral("The folder ") + FolderName()
+                  + QStringLiteral(" is compressed. Uncompressing audit folders is not supported yet."));
+        SetCurrentAudit(nullptr);
+        break;
+    default:
+        SetCurrentAudit(nullptr);
+        break;
+    }
+    if (CurrentAudit() != this)
+        return false;
+    ComputeTotals();
+    if (!m_treeFilled)
+        FillTree();
+    RecoverUnsavedFiles();
+    return true;
+}
+
+bool TAudit::Close()
+{
+    if (!ClientsMayClose())
+        return false;
+    if (m_modified) {
+        switch (AskYesNoCancel(QStringLiteral("Save changes to ") + m_displayName + QStringLiteral("? "))) {
+        case TAnswer::Cancel:
+            return false;
+        case TAnswer::Yes:
+            if (!Save())
+                return false;
+            break;
+        case TAnswer::No:
+            // The values on disk stand again, so nothing shows the discarded ones.
+            Load();
+            break;
+        }
+    }
+    ClearAudits();
+    if (CurrentAudit() == this)
+        SetCurrentAudit(nullptr);
+    return true;
+}
+
+bool TAudit::ClientsMayClose() const
+{
+    for (IFolderClient *client : FolderClients())
+        if (!client->MayCloseFolder())
+            return false;
+    return true;
+}
+
+bool TAudit::Save()
+{
+    const int folderIdField = TaxpayerFieldIndex(QStringLiteral("Folder ID"));
+    const QString folderId = m_taxpayerValues[size_t(folderIdField - 1)];
+    if (!folderId.trimmed().isEmpty() && folderId != FolderName()
+        && Confirm(QStringLiteral("Folder will be renamed.  OK?")))
+        RenameFolder(folderId);
+    m_taxpayerValues[size_t(folderIdField - 1)] = FolderName();
+
+    if (!WriteIniAndNotes())
+        return false;
+
+    // The files follow a renamed audit only once TAXPAYER.INI names it, so an
+    // interrupted save never leaves files that no audit owns.
+    bool renamed = false;
+    for (int index = 0; index < AuditCount(); ++index) {
+        TAuditFields &fields = m_audits[size_t(index)];
+        fields.SavedValues = fields.Values;
+        const QString base = AuditFileBaseOf(AuditName(index));
+        if (base == fields.FileBase)
+            continue;
+        if (RenameAuditFiles(fields.FileBase, base))
+            fields.FileBase = base;
+        renamed = true;
+    }
+    if (renamed && m_treeFilled)
+        FillTree();
+    m_modified = false;
+    return true;
+}
+
+void TAudit::WarnOfChangedPeriod(int index) const
+{
+    const TAuditFields &fields = m_audits[size_t(index)];
+    const int begin = AuditFieldIndex(QStringLiteral("Beginning Period")) - 1;
+    const int end = AuditFieldIndex(QStringLiteral("Ending Period")) - 1;
+    if (fields.Values[size_t(begin)] + fields.Values[size_t(end)]
+            == fields.SavedValues[size_t(begin)] + fields.SavedValues[size_t(end)]
+        || m_caseManaged || !FileExistsCaseless(FilingDetailPath(index)))
+        return;
+    ShowWarning(QStringLiteral("The audit period has changed for the \r\n") + AuditName(index)
+                + QStringLiteral(" audit. \r\n") + QStringLiteral("You may need to edit the Filing Detail Schedule\r\n")
+                + QStringLiteral("to reflect this change."));
+}
+
+bool TAudit::WriteIniAndNotes()
+{
+    TIniFile ini;
+    for (int field = 1; field <= kTaxpayerFieldCount; ++field)
+        ini.SetValue(kGeneralSection, TaxpayerFieldKey(field), OneLine(m_taxpayerValues[size_t(field - 1)]));
+    for (int index = 0; index < AuditCount(); ++index) {
+        WarnOfChangedPeriod(index);
+        const QString section = OneLine(AuditName(index));
+        for (int field = 1; field <= kAuditFieldCount; ++field)
+            ini.SetValue(section, AuditFieldKey(field), OneLine(m_audits[size_t(index)].Value(field)));
+    }
+
+    // Both files go through their own temporary file; TAXPAYER.INI is committed
+    // last, only when the notes are safe.
+    const QString iniPath = FindFileCaseless(FilePath(kTaxpayerIni));
+    const QString iniTemp = iniPath + kTempSuffix;
+    const QString notesPath = FindFileCaseless(FilePath(kNotesFile));
+    const QString notesTemp = notesPath + kTempSuffix;
+    if (!WriteTempFile(iniTemp, ini.ToBytes())) {
+        ShowNotSaved(iniPath);
+        return false;
+    }
+    if (!WriteTempFile(notesTemp, ToWin1252(m_notes)) || !CommitFile(notesTemp, notesPath, KeepBackups())) {
+        QFile::remove(notesTemp);
+        QFile::remove(iniTemp);
+        ShowNotSaved(notesPath);
+        return false;
+    }
+    NotifyFileChanged(notesPath);
+    if (!CommitFile(iniTemp, iniPath, KeepBackups())) {
+        QFile::remove(iniTemp);
+        ShowNotSaved(iniPath);
+        return false;
+    }
+    NotifyFileChanged(iniPath);
+    return true;
+}
+
+void TAudit::ComputeTotals()
+{
+    static const char *const kAmounts[] = {"Tax", "Interest", "Penalty", "Total"};
+    static const char *const kTotals[] = {"Total Tax", "Total Interest", "Total Penalty", "Total Due"};
+    for (size_t amount = 0; amount < std::size(kAmounts); ++amount) {
+        const int field = AuditFieldIndex(QLatin1String(kAmounts[amount]));
+        // Ten-thousandths, each addition rounded, so that the sum does not
+        // depend on binary fractions.
+        long double sum = 0;
+        for (const TAuditFields &fields : m_audits)
+            sum = RoundHalfEven(sum + ParseNumber(fields.Value(field)) * 10000);
+        SetTaxpayerField(QLatin1String(kTotals[amount]), FormatAmount(sum / 10000));
+    }
 }
 
 TAudit *CurrentAudit()

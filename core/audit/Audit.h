@@ -21,6 +21,9 @@ struct TFileGroup
     int GroupCode = 0;
     int Icon = 0;
     std::vector<TFileSpec> Files;
+
+    // A file's caption: its name without extension, under "Attachments" with it.
+    QString FileCaption(const TFileSpec &file) const;
 };
 
 // One audit folder: a directory "<name>.AUD" below the data location holding
@@ -59,6 +62,9 @@ public:
     int AddAudit(const QString &name);
     void DeleteAudit(int index);
     void ClearAudits();
+    // Gives the audit at `index` a new name (the taxpayer window names an audit
+    // after its Tax Type and Location ID); its files follow at the next Save.
+    void RenameAudit(int index, const QString &name);
     const std::array<QString, kTaxpayerFieldCount> &TaxpayerValues() const { return m_taxpayerValues; }
 
     QString Notes() const { return m_notes; }
@@ -71,17 +77,23 @@ public:
     QString DisplayName() const { return m_displayName; }
 
     // Life cycle.
+    // Makes this the open folder (closing the open one first); whether it is open.
     bool Activate();
+    // Asks the folder clients and saves or discards changes; false keeps it open.
     bool Close();
     void Load();
+    // Writes TAXPAYER.INI and Notes.TXT; false (and still Modified) when a file
+    // could not be committed.
     bool Save();
     void ComputeTotals();
     void RecoverUnsavedFiles();
     bool ConvertLegacyFolder();
 
-    // Files.
+    // Files. Every write, rename and delete is reported by NotifyFileChanged.
     bool DeleteFile(const QString &name);
     bool RenameFile(const QString &oldName, const QString &newName);
+    // Renames the folder to `newName` + ".AUD", or the first free "newName(2)",
+    // "newName(3)", ...; false and nothing changed when that cannot be done.
     bool RenameFolder(const QString &newName);
     void DeleteBackupFiles();
     // The hint of the folder in the explorer.
@@ -100,7 +112,11 @@ public:
     void FillTree();
 
 private:
-    void RenameAuditFiles(const QString &oldBase, const QString &newPath);
+    bool WriteIniAndNotes();
+    void WarnOfChangedPeriod(int index) const;
+    bool RenameAuditFiles(const QString &oldBase, const QString &newBase);
+    bool ClientsMayClose() const;
+    QStringList FolderEntries() const;
 
     QString m_folderPath;
     QString m_displayName;

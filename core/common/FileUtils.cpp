@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace lm {
@@ -41,6 +42,22 @@ QString BareFileName(const QString &path)
     return path.mid(slash + 1);
 }
 
+namespace {
+
+TCommitStepHook g_commitStepHook;
+
+bool StepFails(const char *step)
+{
+    return g_commitStepHook && g_commitStepHook(QString::fromLatin1(step));
+}
+
+} // namespace
+
+void SetCommitStepHook(TCommitStepHook hook)
+{
+    g_commitStepHook = std::move(hook);
+}
+
 bool CommitFile(const QString &tempPath, const QString &finalPath, bool keepBackups)
 {
     if (!QFileInfo::exists(tempPath))
@@ -50,22 +67,39 @@ bool CommitFile(const QString &tempPath, const QString &finalPath, bool keepBack
     if (keepBackups && QFileInfo::exists(finalPath)) {
         const QByteArray bk1 = target + ".bk1";
         const QByteArray bk2 = target + ".bk2";
-        if (QFileInfo::exists(QString::fromLocal8Bit(bk1)) && std::rename(bk1.constData(), bk2.constData()) != 0)
+        // A rename replaces .bk2 whatever its permission bits: only the folder's count.
+        if (QFileInfo::exists(QFile::decodeName(bk1))
+            && (StepFails("rotate backups") || std::rename(bk1.constData(), bk2.constData()) != 0))
             return false;
         // A hard link keeps the old version as .bk1 while it still stands under its own name.
         ::unlink(bk1.constData());
-        if (::link(target.constData(), bk1.constData()) != 0 && !QFile::copy(finalPath, QString::fromLocal8Bit(bk1)))
+        if (StepFails("keep backup")
+            || (::link(target.constData(), bk1.constData()) != 0
+                && !QFile::copy(finalPath, QFile::decodeName(bk1))))
             return false;
     }
-    if (std::rename(temp.constData(), target.constData()) != 0)
+    if (StepFails("replace") || std::rename(temp.constData(), target.constData()) != 0)
         return false;
     // Make the rename itself durable.
     const QByteArray folder = QFile::encodeName(QFileInfo(finalPath).absolutePath());
+    bool synced = !StepFails("sync folder");
     if (FILE *dir = std::fopen(folder.constData(), "r")) {
-        ::fsync(fileno(dir));
+        synced = synced && (::fsync(fileno(dir)) == 0 || errno == EINVAL);
         std::fclose(dir);
     }
-    return true;
+    return synced;
+}
+
+bool RenameWithoutReplacing(const QString &from, const QString &to)
+{
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    // File systems without RENAME_NOREPLACE: check, then move.
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    return !QFileInfo::exists(to) && std::rename(source.constData(), target.constData()) == 0;
 }
 
 bool SyncToDisk(QFile &file)

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QFile;
 
 // File names are compared without regard to case, as on the system the audit
@@ -21,6 +23,18 @@ QString BareFileName(const QString &path);
 // file is never absent: the old version stays under its name until the new one
 // replaces it in one rename. False (and nothing changed) when it cannot be done.
 bool CommitFile(const QString &tempPath, const QString &finalPath, bool keepBackups);
+
+// The steps of CommitFile, in order: "rotate backups" (.bk1 to .bk2), "keep backup"
+// (the old file as .bk1), "replace" (the temporary file over the final one) and
+// "sync folder" (the rename made durable).
+// Tests install a hook that is asked before each step and makes it fail by
+// answering true; an empty hook (the default) lets every step run.
+using TCommitStepHook = std::function<bool(const QString &step)>;
+void SetCommitStepHook(TCommitStepHook hook);
+
+// Moves a file or folder to a name that is not taken; never replaces an existing
+// entry. False when the target exists or the move fails.
+bool RenameWithoutReplacing(const QString &from, const QString &to);
 
 // Flushes the file and has the system put it on the disk, so that a file about
 // to be committed survives a crash. A device that cannot be synced (/dev/null)

@@ -124,6 +124,12 @@ QString FormatThousands(long double value, int width, int decimals)
     return PadLeft(QString::fromLatin1(text), width);
 }
 
+QString FormatAmount(long double value)
+{
+    const QString text = FormatThousands(value < 0 ? -value : value, 0, 2);
+    return value < 0 && text != u"0.00" ? u'(' + text + u')' : text;
+}
+
 QString FormatGeneral(long double value)
 {
     if (!std::isfinite(value))

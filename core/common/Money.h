@@ -31,6 +31,9 @@ long double RoundHalfEven(long double value);
 QString FormatFixed(long double value, int width, int decimals);
 // "%*.*n": the same with thousands separators.
 QString FormatThousands(long double value, int width, int decimals);
+// ",0.00;(,0.00)": thousands separators, two decimals, a negative amount in
+// parentheses ("1,234.50", "(12.50)"); an amount that rounds to zero is "0.00".
+QString FormatAmount(long double value);
 // General format with at most 15 significant digits ("200", "0.125", "1E20").
 QString FormatGeneral(long double value);
 
