@@ -1,6 +1,7 @@
 #include "CliStateChooser.h"
 #include "CliSupport.h"
 #include "ConfigCommands.h"
+#include "FolderCommands.h"
 #include "InterchangeCommands.h"
 #include "ScheduleCommands.h"
 #include "TablesCommands.h"
@@ -22,6 +23,7 @@ QByteArray Usage()
         + lm::TablesUsage()
         + lm::InterchangeUsage()
         + lm::ConfigUsage()
+        + lm::FolderUsage()
         + QStringLiteral("\n"
                          "Options:\n"
                          "  --home DIR   program folder (sets LEVYMARCH_HOME)\n"
@@ -84,5 +86,7 @@ int main(int argc, char *argv[])
         return lm::RunExportCommand(args);
     if (command == u"config")
         return lm::RunConfigCommand(args);
+    if (command == u"folder")
+        return lm::RunFolderCommand(args);
     return UsageError();
 }

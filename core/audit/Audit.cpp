@@ -228,9 +228,8 @@ bool TAudit::Activate()
         Load();
         break;
     case 2:
-        ShowError(QStringLiteral("The folder ") + FolderName()
-                  + QStringLiteral(" is in the format of version 3.0. Converting such folders is not supported yet."));
-        SetCurrentAudit(nullptr);
+        if (!ConvertLegacyFolder())
+            SetCurrentAudit(nullptr);
         break;
     case 3:
         ShowError(QStringLiteral("The folder ") + FolderName()

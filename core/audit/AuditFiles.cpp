@@ -1,6 +1,7 @@
 // The file operations of an audit folder and its explorer groups.
 
 #include "audit/Audit.h"
+#include "audit/FilingDetail.h"
 
 #include "audit/AuditFolderList.h"
 #include "audit/FolderClients.h"
@@ -56,17 +57,6 @@ int GroupOf(const QString &fileName)
 bool IsPlainName(const QString &name)
 {
     return !name.isEmpty() && name != u"." && name != u"..";
-}
-
-bool IsAuditFileOf(const QString &fileName, const QString &base, const QString &extension)
-{
-    const QFileInfo info(fileName);
-    if (info.suffix().compare(extension, Qt::CaseInsensitive) != 0)
-        return false;
-    const QString stem = info.completeBaseName();
-    if (stem.compare(base, Qt::CaseInsensitive) == 0)
-        return true;
-    return stem.startsWith(base + QStringLiteral(" ["), Qt::CaseInsensitive) && stem.endsWith(u']');
 }
 
 } // namespace
@@ -230,7 +220,7 @@ bool TAudit::RenameAuditFiles(const QString &oldBase, const QString &newBase)
     bool renamed = true;
     for (const QString &extension : {QStringLiteral("PER"), QStringLiteral("TPD")}) {
         for (const QString &entry : FolderEntries()) {
-            if (!IsAuditFileOf(entry, oldBase, extension))
+            if (!IsAuditFileName(entry, oldBase, extension))
                 continue;
             const QString from = FilePath(entry);
             const QString to = FilePath(newBase + entry.mid(oldBase.size()));

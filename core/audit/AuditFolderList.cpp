@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace lm {
 
 namespace {
@@ -21,7 +23,7 @@ std::vector<TAuditFolderInfo> ListAuditFolders(const QString &dataLocation)
 {
     std::vector<TAuditFolderInfo> folders;
     const QDir dir(dataLocation);
-    const QStringList entries = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    const QStringList entries = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString &entry : entries) {
         if (!entry.endsWith(QStringLiteral(".AUD"), Qt::CaseInsensitive) || entry.size() == 4)
             continue;
@@ -34,6 +36,10 @@ std::vector<TAuditFolderInfo> ListAuditFolders(const QString &dataLocation)
         }
         folders.push_back(info);
     }
+    // By folder name, so that "Name" comes before "Name(2)" whatever follows in the directory name.
+    std::stable_sort(folders.begin(), folders.end(), [](const TAuditFolderInfo &a, const TAuditFolderInfo &b) {
+        return a.FolderName.compare(b.FolderName, Qt::CaseInsensitive) < 0;
+    });
     return folders;
 }
 

@@ -148,6 +148,10 @@ def write_taxpayer_ini(path, taxpayer, audits):
         unknown |= set(fields) - set(AUDIT_KEYS)
     if unknown:
         raise ValueError("unknown keys: %s" % sorted(unknown))
+    # The folder totals as the program computes them on opening, so an untouched
+    # sample never counts as changed.
+    totals = {key: "0.00" for key in TAXPAYER_KEYS if key.startswith("Total ")}
+    taxpayer = {**totals, **taxpayer}
     lines = ["[General Information]"]
     lines += ["%s=%s" % (key, taxpayer.get(key, "")) for key in TAXPAYER_KEYS]
     for name, fields in audits:
