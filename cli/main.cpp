@@ -1,3 +1,4 @@
+#include "AssociationCommands.h"
 #include "CliStateChooser.h"
 #include "CliSupport.h"
 #include "ConfigCommands.h"
@@ -24,6 +25,7 @@ QByteArray Usage()
         + lm::InterchangeUsage()
         + lm::ConfigUsage()
         + lm::FolderUsage()
+        + lm::AssociationUsage()
         + QStringLiteral("\n"
                          "Options:\n"
                          "  --home DIR   program folder (sets LEVYMARCH_HOME)\n"
@@ -88,5 +90,7 @@ int main(int argc, char *argv[])
         return lm::RunConfigCommand(args);
     if (command == u"folder")
         return lm::RunFolderCommand(args);
+    if (command == u"associations")
+        return lm::RunAssociationCommand(args);
     return UsageError();
 }

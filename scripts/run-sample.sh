@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
-# Sets up, builds and shows the shipped sample schedule and the default state tables
-# with the command-line tool.
+# Sets up and builds the command-line tool, makes the program folder (default state
+# tables and the sample audit folders) and shows the sample data with it.
+# The program folder is $LEVYMARCH_HOME, else ~/.local/share/levymarch.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-packages.sh
-scripts/build.sh levymarch-cli default_folder
+scripts/build.sh levymarch-cli default_folder sample_audits
 
-sample="samples/Sales Journal.SCD"
 cli=build/cli/levymarch-cli
-"$cli" schedule info "$sample"
-"$cli" schedule show "$sample" --rows
-"$cli" schedule totals "$sample"
+"$cli" folder list
+"$cli" folder show "Lakeshore Hospitality"
+"$cli" folder filing-detail "Lakeshore Hospitality" --audit "Sales Tax"
+"$cli" schedule totals "build/resources/Sample Audits/Lakeshore Hospitality.AUD/Sales Journal.SCD"
+"$cli" config get ReportHeading1
 "$cli" tables info build/resources/Default
-"$cli" schedule show "build/resources/Default/Tax Rates.tab"
