@@ -21,27 +21,7 @@ TAudit *g_currentAudit = nullptr;
 
 const QString kTaxpayerIni = QStringLiteral("TAXPAYER.INI");
 const QString kNotesFile = QStringLiteral("Notes.TXT");
-const QString kTempSuffix = QStringLiteral(".LM$");
 
-// Writes a temporary file completely and puts it on the disk; a failed write
-// leaves no temporary file behind.
-bool WriteTempFile(const QString &tempPath, const QByteArray &bytes)
-{
-    QFile file(tempPath);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size()
-        && SyncToDisk(file))
-        return true;
-    file.close();
-    QFile::remove(tempPath);
-    return false;
-}
-
-// An INI value ends at its line: a line break typed into a field would start
-// a key of its own, so it is written as a blank.
-QString OneLine(QString text)
-{
-    return text.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\r', u' ').replace(u'\n', u' ');
-}
 
 bool KeepBackups()
 {
@@ -330,20 +310,20 @@ bool TAudit::WriteIniAndNotes()
 {
     TIniFile ini;
     for (int field = 1; field <= kTaxpayerFieldCount; ++field)
-        ini.SetValue(kGeneralSection, TaxpayerFieldKey(field), OneLine(m_taxpayerValues[size_t(field - 1)]));
+        ini.SetValue(kGeneralSection, TaxpayerFieldKey(field), m_taxpayerValues[size_t(field - 1)]);
     for (int index = 0; index < AuditCount(); ++index) {
         WarnOfChangedPeriod(index);
-        const QString section = OneLine(AuditName(index));
+        const QString section = AuditName(index);
         for (int field = 1; field <= kAuditFieldCount; ++field)
-            ini.SetValue(section, AuditFieldKey(field), OneLine(m_audits[size_t(index)].Value(field)));
+            ini.SetValue(section, AuditFieldKey(field), m_audits[size_t(index)].Value(field));
     }
 
     // Both files go through their own temporary file; TAXPAYER.INI is committed
     // last, only when the notes are safe.
     const QString iniPath = FindFileCaseless(FilePath(kTaxpayerIni));
-    const QString iniTemp = iniPath + kTempSuffix;
+    const QString iniTemp = TempPathOf(iniPath);
     const QString notesPath = FindFileCaseless(FilePath(kNotesFile));
-    const QString notesTemp = notesPath + kTempSuffix;
+    const QString notesTemp = TempPathOf(notesPath);
     if (!WriteTempFile(iniTemp, ini.ToBytes())) {
         ShowNotSaved(iniPath);
         return false;

@@ -64,30 +64,73 @@ bool CommitFile(const QString &tempPath, const QString &finalPath, bool keepBack
         return false;
     const QByteArray temp = QFile::encodeName(tempPath);
     const QByteArray target = QFile::encodeName(finalPath);
-    if (keepBackups && QFileInfo::exists(finalPath)) {
-        const QByteArray bk1 = target + ".bk1";
-        const QByteArray bk2 = target + ".bk2";
-        // A rename replaces .bk2 whatever its permission bits: only the folder's count.
-        if (QFileInfo::exists(QFile::decodeName(bk1))
-            && (StepFails("rotate backups") || std::rename(bk1.constData(), bk2.constData()) != 0))
-            return false;
-        // A hard link keeps the old version as .bk1 while it still stands under its own name.
-        ::unlink(bk1.constData());
+    const QByteArray bk1 = target + ".bk1";
+    const QByteArray bk2 = target + ".bk2";
+    // The old version waits under a name of its own until the new one is in place,
+    // so that a failed commit leaves the backups as they were.
+    const QByteArray staged = target + ".bk0";
+    const bool stage = keepBackups && QFileInfo::exists(finalPath);
+    if (stage) {
+        ::unlink(staged.constData());
+        // A hard link keeps the old version while it still stands under its own name.
         if (StepFails("keep backup")
-            || (::link(target.constData(), bk1.constData()) != 0
-                && !QFile::copy(finalPath, QFile::decodeName(bk1))))
+            || (::link(target.constData(), staged.constData()) != 0
+                && !QFile::copy(finalPath, QFile::decodeName(staged)))) {
+            ::unlink(staged.constData());
             return false;
+        }
     }
-    if (StepFails("replace") || std::rename(temp.constData(), target.constData()) != 0)
+    if (StepFails("replace") || std::rename(temp.constData(), target.constData()) != 0) {
+        if (stage)
+            ::unlink(staged.constData());
         return false;
+    }
+    // From here the new version is committed; what fails now costs a backup, never the file.
+    if (stage) {
+        // A rename replaces .bk2 whatever its permission bits: only the folder's count.
+        const bool rotated = !StepFails("rotate backups")
+            && (!QFileInfo::exists(QFile::decodeName(bk1)) || std::rename(bk1.constData(), bk2.constData()) == 0)
+            && std::rename(staged.constData(), bk1.constData()) == 0;
+        if (!rotated)
+            ::unlink(staged.constData());
+    }
     // Make the rename itself durable.
     const QByteArray folder = QFile::encodeName(QFileInfo(finalPath).absolutePath());
-    bool synced = !StepFails("sync folder");
-    if (FILE *dir = std::fopen(folder.constData(), "r")) {
-        synced = synced && (::fsync(fileno(dir)) == 0 || errno == EINVAL);
-        std::fclose(dir);
-    }
-    return synced;
+    if (!StepFails("sync folder"))
+        if (FILE *dir = std::fopen(folder.constData(), "r")) {
+            ::fsync(fileno(dir));
+            std::fclose(dir);
+        }
+    return true;
+}
+
+QString TempPathOf(const QString &path)
+{
+    return path + QStringLiteral(".LM$");
+}
+
+bool WriteTempFile(const QString &tempPath, const QByteArray &bytes)
+{
+    QFile file(tempPath);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size()
+        && SyncToDisk(file))
+        return true;
+    file.close();
+    QFile::remove(tempPath);
+    return false;
+}
+
+bool WriteFileSafely(const QString &path, const QByteArray &bytes, bool keepBackups)
+{
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return false;
+    const QString temp = TempPathOf(path);
+    if (!WriteTempFile(temp, bytes))
+        return false;
+    if (CommitFile(temp, path, keepBackups))
+        return true;
+    QFile::remove(temp);
+    return false;
 }
 
 bool RenameWithoutReplacing(const QString &from, const QString &to)

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class QByteArray;
 class QFile;
 
 // File names are compared without regard to case, as on the system the audit
@@ -21,16 +22,27 @@ QString BareFileName(const QString &path);
 // Puts a fully written temporary file in place of `finalPath`. With backups the
 // old file becomes finalPath.bk1 and the old .bk1 becomes .bk2. The committed
 // file is never absent: the old version stays under its name until the new one
-// replaces it in one rename. False (and nothing changed) when it cannot be done.
+// replaces it in one rename. False, with the file and its backups as they were,
+// when the new version could not be put in place; once it is, a backup that
+// cannot be rotated is given up rather than the commit.
 bool CommitFile(const QString &tempPath, const QString &finalPath, bool keepBackups);
 
-// The steps of CommitFile, in order: "rotate backups" (.bk1 to .bk2), "keep backup"
-// (the old file as .bk1), "replace" (the temporary file over the final one) and
-// "sync folder" (the rename made durable).
+// The steps of CommitFile, in order: "keep backup" (the old file kept as .bk0),
+// "replace" (the temporary file over the final one), "rotate backups" (.bk1 to
+// .bk2, .bk0 to .bk1) and "sync folder" (the rename made durable).
 // Tests install a hook that is asked before each step and makes it fail by
 // answering true; an empty hook (the default) lets every step run.
 using TCommitStepHook = std::function<bool(const QString &step)>;
 void SetCommitStepHook(TCommitStepHook hook);
+
+// The temporary file every save writes first: the name + ".LM$".
+QString TempPathOf(const QString &path);
+// Writes a temporary file completely and puts it on the disk; a failed write
+// leaves no temporary file behind.
+bool WriteTempFile(const QString &tempPath, const QByteArray &bytes);
+// Writes through the temporary file and commits it (creating the folder when
+// missing); false, with the previous file untouched and no temporary file left.
+bool WriteFileSafely(const QString &path, const QByteArray &bytes, bool keepBackups = false);
 
 // Moves a file or folder to a name that is not taken; never replaces an existing
 // entry. False when the target exists or the move fails.

@@ -7,14 +7,46 @@
 
 namespace lm {
 
-bool TIniFile::Load(const QString &path)
+namespace {
+
+QString OneLine(QString text)
+{
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\r', u' ').replace(u'\n', u' ');
+}
+
+QString CleanKey(const QString &key)
+{
+    return OneLine(key).replace(u'=', u' ').trimmed();
+}
+
+QString CleanSection(const QString &section)
+{
+    return OneLine(section).replace(u']', u' ').trimmed();
+}
+
+// One pair of matching quotes around a value is not part of it, as Windows reads INI files.
+QStringView Unquoted(QStringView value)
+{
+    if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') && value.back() == value.front())
+        return value.mid(1, value.size() - 2);
+    return value;
+}
+
+} // namespace
+
+TIniFile::TLoad TIniFile::Load(const QString &path)
 {
     Clear();
     QFile file(FindFileCaseless(path));
+    if (!file.exists())
+        return TLoad::Missing;
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileSize)
-        return false;
-    LoadFromBytes(file.read(kMaxFileSize));
-    return true;
+        return TLoad::Unreadable;
+    const QByteArray bytes = file.read(kMaxFileSize);
+    if (file.error() != QFileDevice::NoError)
+        return TLoad::Unreadable;
+    LoadFromBytes(bytes);
+    return TLoad::Loaded;
 }
 
 void TIniFile::LoadFromBytes(const QByteArray &bytes)
@@ -39,7 +71,7 @@ void TIniFile::LoadFromBytes(const QByteArray &bytes)
             continue;
         const QString key = line.left(equals).trimmed().toString();
         if (!HasKey(current->name, key))
-            current->entries.push_back({key, line.mid(equals + 1).trimmed().toString()});
+            current->entries.push_back({key, Unquoted(line.mid(equals + 1).trimmed()).toString()});
     }
 }
 
@@ -58,17 +90,7 @@ QByteArray TIniFile::ToBytes() const
 
 bool TIniFile::Save(const QString &path, bool keepBackups) const
 {
-    const QString temp = path + QStringLiteral(".LM$");
-    QFile file(temp);
-    const QByteArray bytes = ToBytes();
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()
-        || !SyncToDisk(file)) {
-        file.close();
-        QFile::remove(temp);
-        return false;
-    }
-    file.close();
-    return CommitFile(temp, path, keepBackups);
+    return WriteFileSafely(FindFileCaseless(path), ToBytes(), keepBackups);
 }
 
 QStringList TIniFile::Sections() const
@@ -97,7 +119,7 @@ bool TIniFile::HasKey(const QString &section, const QString &key) const
 {
     if (const TSection *found = FindSection(section))
         for (const TEntry &entry : found->entries)
-            if (entry.key.compare(key, Qt::CaseInsensitive) == 0)
+            if (entry.key.compare(CleanKey(key), Qt::CaseInsensitive) == 0)
                 return true;
     return false;
 }
@@ -106,7 +128,7 @@ QString TIniFile::Value(const QString &section, const QString &key, const QStrin
 {
     if (const TSection *found = FindSection(section))
         for (const TEntry &entry : found->entries)
-            if (entry.key.compare(key, Qt::CaseInsensitive) == 0)
+            if (entry.key.compare(CleanKey(key), Qt::CaseInsensitive) == 0)
                 return entry.value;
     return fallback;
 }
@@ -114,30 +136,33 @@ QString TIniFile::Value(const QString &section, const QString &key, const QStrin
 void TIniFile::SetValue(const QString &section, const QString &key, const QString &value)
 {
     AddSection(section);
-    TSection *found = FindSection(section);
+    TSection *found = FindSection(CleanSection(section));
+    const QString cleanKey = CleanKey(key);
     for (TEntry &entry : found->entries)
-        if (entry.key.compare(key, Qt::CaseInsensitive) == 0) {
-            entry.value = value;
+        if (entry.key.compare(cleanKey, Qt::CaseInsensitive) == 0) {
+            entry.value = OneLine(value);
             return;
         }
-    found->entries.push_back({key, value});
+    found->entries.push_back({cleanKey, OneLine(value)});
 }
 
 void TIniFile::AddSection(const QString &section)
 {
-    if (!FindSection(section))
-        m_sections.push_back({section, {}});
+    const QString clean = CleanSection(section);
+    if (!FindSection(clean))
+        m_sections.push_back({clean, {}});
 }
 
 void TIniFile::EraseSection(const QString &section)
 {
-    std::erase_if(m_sections, [&](const TSection &s) { return s.name.compare(section, Qt::CaseInsensitive) == 0; });
+    const QString clean = CleanSection(section);
+    std::erase_if(m_sections, [&](const TSection &s) { return s.name.compare(clean, Qt::CaseInsensitive) == 0; });
 }
 
 void TIniFile::DeleteKey(const QString &section, const QString &key)
 {
     if (TSection *found = FindSection(section))
-        std::erase_if(found->entries, [&](const TEntry &e) { return e.key.compare(key, Qt::CaseInsensitive) == 0; });
+        std::erase_if(found->entries, [&](const TEntry &e) { return e.key.compare(CleanKey(key), Qt::CaseInsensitive) == 0; });
 }
 
 void TIniFile::Clear()
@@ -147,8 +172,9 @@ void TIniFile::Clear()
 
 TIniFile::TSection *TIniFile::FindSection(const QString &section)
 {
+    const QString clean = CleanSection(section);
     for (TSection &s : m_sections)
-        if (s.name.compare(section, Qt::CaseInsensitive) == 0)
+        if (s.name.compare(clean, Qt::CaseInsensitive) == 0)
             return &s;
     return nullptr;
 }

@@ -14,12 +14,15 @@ namespace lm {
 class TIniFile
 {
 public:
-    // Reads a file; false (and an empty file) when it is missing, unreadable or
-    // too large to be an INI file.
-    bool Load(const QString &path);
+    enum class TLoad { Loaded, Missing, Unreadable };
+    // Reads a file (its name found whatever its case). Missing, or unreadable
+    // (including too large to be an INI file), leaves the INI empty; callers
+    // must not write an unreadable file over with what little they know.
+    TLoad Load(const QString &path);
     void LoadFromBytes(const QByteArray &bytes);
     QByteArray ToBytes() const;
-    // Writes `path` + ".LM$", syncs it and commits it in place of `path`.
+    // Writes `path` + ".LM$", syncs it and commits it in place of `path` (an
+    // existing file of that name in another case is the one replaced).
     bool Save(const QString &path, bool keepBackups = false) const;
 
     QStringList Sections() const;
@@ -30,6 +33,8 @@ public:
     QString Value(const QString &section, const QString &key, const QString &fallback = QString()) const;
 
     // Adds the section (at the end) and the key (at the end of its section) when new.
+    // A line break in a value, key or section name, a "]" in a section name and
+    // a "=" in a key would end them early in the file: each is written as a blank.
     void SetValue(const QString &section, const QString &key, const QString &value);
     void AddSection(const QString &section);
     void EraseSection(const QString &section);

@@ -54,7 +54,7 @@ void ReadFirstRun(TConfiguration &config, IStateChooser &chooser)
     const int index = DetectState(chooser);
     SetState(index);
     TIniFile stateIni;
-    if (stateIni.Load(StateFile(QStringLiteral("State.ini"))))
+    if (stateIni.Load(StateFile(QStringLiteral("State.ini"))) == TIniFile::TLoad::Loaded)
         config.ReadFrom(stateIni);
     config.SetValue(QStringLiteral("State"), StateName(index));
 }

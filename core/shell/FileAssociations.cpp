@@ -2,7 +2,7 @@
 
 #include "common/IniFile.h"
 #include "common/ProgramFolders.h"
-#include "shell/SafeWrite.h"
+#include "common/FileUtils.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 #include "common/FileUtils.h"
 #include "common/ProgramFolders.h"
 #include "common/Win1252.h"
-#include "shell/SafeWrite.h"
+#include "common/FileUtils.h"
 
 #include <QFile>
 #include <QRegularExpression>

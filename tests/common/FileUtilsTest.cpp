@@ -62,7 +62,9 @@ TEST(FileUtils, NamesAreFoundWhateverTheirCase)
 
 TEST(FileUtils, AFailingCommitStepLeavesACompleteVersion)
 {
-    const QStringList steps = {"rotate backups", "keep backup", "replace", "sync folder"};
+    // Until "replace", a failure leaves the file and its backups as they were and the new
+    // version in the temporary file; after it the new version is committed whatever fails.
+    const QStringList steps = {"keep backup", "replace", "rotate backups", "sync folder"};
     for (const bool keepBackups : {true, false}) {
         for (const QString &failing : steps) {
             SCOPED_TRACE((failing + (keepBackups ? " with backups" : " without backups")).toStdString());
@@ -71,23 +73,21 @@ TEST(FileUtils, AFailingCommitStepLeavesACompleteVersion)
             const QString temp = final + ".LM$";
             Write(final, "old version");
             Write(final + ".bk1", "older version");
+            Write(final + ".bk2", "oldest version");
             Write(temp, "new version");
-            QStringList asked;
-            SetCommitStepHook([&](const QString &step) {
-                asked << step;
-                return step == failing;
-            });
+            SetCommitStepHook([&](const QString &step) { return step == failing; });
             const bool committed = CommitFile(temp, final, keepBackups);
             SetCommitStepHook(nullptr);
 
-            const bool reached = asked.contains(failing);
-            EXPECT_EQ(committed, !reached);
-            const QByteArray now = Read(final);
-            EXPECT_TRUE(now == "old version" || now == "new version") << now.constData();
-            // Until the final name has the new version, the temporary file keeps it for recovery.
-            EXPECT_EQ(Read(now == "new version" ? final : temp), "new version");
-            if (keepBackups) // the older version is kept as .bk1 or already as .bk2
-                EXPECT_TRUE(Read(final + ".bk1") == "older version" || Read(final + ".bk2") == "older version");
+            const bool beforeReplace = failing == "replace" || (failing == "keep backup" && keepBackups);
+            EXPECT_EQ(committed, !beforeReplace);
+            EXPECT_EQ(Read(final), beforeReplace ? "old version" : "new version");
+            if (beforeReplace)
+                EXPECT_EQ(Read(temp), "new version");
+            const bool rotated = keepBackups && !beforeReplace && failing != "rotate backups";
+            EXPECT_EQ(Read(final + ".bk1"), rotated ? "old version" : "older version");
+            EXPECT_EQ(Read(final + ".bk2"), rotated ? "older version" : "oldest version");
+            EXPECT_FALSE(QFile::exists(final + ".bk0"));
         }
     }
 }
@@ -106,7 +106,7 @@ TEST(FileUtils, EveryStepIsAskedInOrder)
     });
     EXPECT_TRUE(CommitFile(final + ".LM$", final, true));
     SetCommitStepHook(nullptr);
-    EXPECT_EQ(asked, QStringList({"rotate backups", "keep backup", "replace", "sync folder"}));
+    EXPECT_EQ(asked, QStringList({"keep backup", "replace", "rotate backups", "sync folder"}));
 }
 
 TEST(FileUtils, AReadOnlyBackupDoesNotStopTheRotation)

@@ -1,5 +1,7 @@
 #include "common/IniFile.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -55,10 +57,34 @@ TEST(IniFile, SavesThroughItsTemporaryFileAndReadsBack)
     EXPECT_FALSE(QFile::exists(path + ".LM$"));
 
     TIniFile back;
-    ASSERT_TRUE(back.Load(dir.filePath("taxpayer.ini"))); // found whatever the case
+    ASSERT_EQ(back.Load(dir.filePath("taxpayer.ini")), TIniFile::TLoad::Loaded); // found whatever the case
     EXPECT_EQ(back.Value("General Information", "Legal Name"), QString::fromUtf8("Zoë’s Diner"));
-    EXPECT_FALSE(back.Load(dir.filePath("missing.ini")));
+    EXPECT_EQ(back.Load(dir.filePath("missing.ini")), TIniFile::TLoad::Missing);
     EXPECT_TRUE(back.Sections().isEmpty());
+
+    // Too large to be an INI file: told apart from a missing one.
+    QFile large(dir.filePath("large.ini"));
+    ASSERT_TRUE(large.open(QIODevice::WriteOnly) && large.resize(TIniFile::kMaxFileSize + 1));
+    large.close();
+    EXPECT_EQ(back.Load(large.fileName()), TIniFile::TLoad::Unreadable);
+
+    // An existing file in another case is the one replaced, not joined by a second one.
+    ASSERT_TRUE(back.Save(dir.filePath("Taxpayer.ini")));
+    EXPECT_EQ(QDir(dir.path()).entryList({"*.ini"}, QDir::Files, QDir::Name), QStringList({"TAXPAYER.INI", "large.ini"}));
+}
+
+TEST(IniFile, WhatWouldBreakALineIsWrittenAsABlankAndQuotesAreNotPartOfAValue)
+{
+    TIniFile ini;
+    ini.SetValue("SALES]\r\n[X", "Legal\nName=", "Rev\r\n[FileAssociation]\r\nAskForAssociations=Y");
+    EXPECT_EQ(ini.ToBytes(), QByteArray("[SALES  [X]\r\nLegal Name=Rev [FileAssociation] AskForAssociations=Y\r\n"));
+    EXPECT_EQ(ini.Value("SALES]\r\n[X", "Legal\nName="), "Rev [FileAssociation] AskForAssociations=Y");
+
+    ini.LoadFromBytes("[Configuration]\r\nReportHeading1=\"STATE REVENUE\"\r\nA='x'\r\nB=\"half\r\nC=\"a\" and \"b\"\r\n");
+    EXPECT_EQ(ini.Value("Configuration", "ReportHeading1"), "STATE REVENUE");
+    EXPECT_EQ(ini.Value("Configuration", "A"), "x");
+    EXPECT_EQ(ini.Value("Configuration", "B"), "\"half");
+    EXPECT_EQ(ini.Value("Configuration", "C"), "a\" and \"b");
 }
 
 TEST(IniFile, CheckBoxTexts)

@@ -67,7 +67,7 @@ TEST_F(ConfigCliTest, SetSavesEveryValueAndGetReadsThemBack)
     EXPECT_TRUE(set.Out.isEmpty());
 
     lm::TIniFile ini;
-    ASSERT_TRUE(ini.Load(ProgramIni()));
+    ASSERT_EQ(ini.Load(ProgramIni()), lm::TIniFile::TLoad::Loaded);
     const QString section = QStringLiteral("Configuration");
     EXPECT_EQ(ini.Value(section, QStringLiteral("UseBackups")), u"N");
     EXPECT_EQ(ini.Value(section, QStringLiteral("AutoSaveInterval")), u"90");

@@ -25,7 +25,7 @@ protected:
     TIniFile LoadIni(const QString &path) const
     {
         TIniFile ini;
-        EXPECT_TRUE(ini.Load(path));
+        EXPECT_EQ(ini.Load(path), TIniFile::TLoad::Loaded);
         return ini;
     }
 
