@@ -22,7 +22,6 @@ TAudit *g_currentAudit = nullptr;
 const QString kTaxpayerIni = QStringLiteral("TAXPAYER.INI");
 const QString kNotesFile = QStringLiteral("Notes.TXT");
 
-
 bool KeepBackups()
 {
     return Configuration().IsChecked(QStringLiteral("UseBackups"));
@@ -34,6 +33,17 @@ void ShowNotSaved(const QString &path)
 }
 
 } // namespace
+
+std::optional<QString> ReadNotesFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > TIniFile::kMaxFileSize)
+        return std::nullopt;
+    const QByteArray bytes = file.read(TIniFile::kMaxFileSize + 1);
+    if (file.error() != QFileDevice::NoError || bytes.size() > TIniFile::kMaxFileSize)
+        return std::nullopt;
+    return FromWin1252(bytes);
+}
 
 TAudit::TAudit(const QString &folderPath)
     : m_folderPath(QDir::cleanPath(QDir(folderPath).absolutePath()))
@@ -53,13 +63,14 @@ QString TAudit::FilePath(const QString &name) const
 
 QString TAudit::TempPath(const QString &name) const
 {
-    return FilePath(name) + QStringLiteral(".LM$");
+    return TempPathOf(FilePath(name));
 }
 
 QString TAudit::FilingDetailPath(int index, const QString &suffix) const
 {
     const QString base = index == -1 ? QStringLiteral("All Audits") : AuditFileBaseOf(AuditName(index));
-    const QString name = suffix.isEmpty() ? base : base + QStringLiteral(" [") + suffix + u']';
+    const QString plainSuffix = QString(suffix).remove(u'/').remove(u'\\');
+    const QString name = plainSuffix.isEmpty() ? base : base + QStringLiteral(" [") + plainSuffix + u']';
     return FilePath(name + QStringLiteral(".PER"));
 }
 
@@ -174,29 +185,49 @@ void TAudit::SetNotes(const QString &notes)
     }
 }
 
-void TAudit::Load()
+bool TAudit::Load()
 {
-    QFile notes(FindFileCaseless(FilePath(kNotesFile)));
-    m_notes = notes.open(QIODevice::ReadOnly) ? FromWin1252(notes.read(TIniFile::kMaxFileSize)) : QString();
+    m_loaded = false;
+    m_unreadableFile.clear();
+    m_taxpayerValues = {};
+    m_notes.clear();
+    ClearAudits();
+    m_modified = false;
 
     TIniFile ini;
-    ini.Load(FilePath(kTaxpayerIni));
+    const QString iniPath = FilePath(kTaxpayerIni);
+    const QString notesPath = FindFileCaseless(FilePath(kNotesFile));
+    std::optional<QString> notes = QFileInfo::exists(notesPath) ? ReadNotesFile(notesPath) : QString();
+    if (ini.Load(iniPath) == TIniFile::TLoad::Unreadable || !notes) {
+        m_unreadableFile = notes ? FindFileCaseless(iniPath) : notesPath;
+        return false;
+    }
+    m_notes = *notes;
     for (int field = 1; field <= kTaxpayerFieldCount; ++field)
         m_taxpayerValues[size_t(field - 1)] = ini.Value(kGeneralSection, TaxpayerFieldKey(field));
-    ClearAudits();
     for (const QString &section : ini.Sections()) {
-        if (section.compare(kGeneralSection, Qt::CaseInsensitive) == 0)
+        if (section.compare(kGeneralSection, Qt::CaseInsensitive) == 0 || !IsValidAuditName(section))
             continue;
         TAuditFields &fields = m_audits[size_t(AddAudit(section))];
         for (int field = 1; field <= kAuditFieldCount; ++field)
             fields.Values[size_t(field - 1)] = ini.Value(section, AuditFieldKey(field));
         fields.SavedValues = fields.Values;
     }
-    m_modified = false;
     m_loaded = true;
+    return true;
 }
 
 bool TAudit::Activate()
+{
+    return Open(true);
+}
+
+bool TAudit::ActivateLeavingUnsavedFiles()
+{
+    return Open(false);
+}
+
+bool TAudit::Open(bool recoverUnsaved)
 {
     if (CurrentAudit() == this)
         return true;
@@ -205,7 +236,12 @@ bool TAudit::Activate()
     SetCurrentAudit(this);
     switch (FolderKind()) {
     case 1:
-        Load();
+        if (!Load()) {
+            ShowError(QStringLiteral("The file ") + m_unreadableFile
+                      + QStringLiteral(" cannot be read; the folder ") + FolderName()
+                      + QStringLiteral(" was not opened."));
+            SetCurrentAudit(nullptr);
+        }
         break;
     case 2:
         if (!ConvertLegacyFolder())
@@ -225,7 +261,8 @@ bool TAudit::Activate()
     ComputeTotals();
     if (!m_treeFilled)
         FillTree();
-    RecoverUnsavedFiles();
+    if (recoverUnsaved)
+        RecoverUnsavedFiles();
     return true;
 }
 
@@ -263,6 +300,12 @@ bool TAudit::ClientsMayClose() const
 
 bool TAudit::Save()
 {
+    if (!m_loaded
+        && (FileExistsCaseless(FilePath(kTaxpayerIni)) || FileExistsCaseless(FilePath(kNotesFile)))) {
+        ShowError(QStringLiteral("The folder ") + FolderName()
+                  + QStringLiteral(" was not read completely; it is not saved, so that its files stay as they are."));
+        return false;
+    }
     const int folderIdField = TaxpayerFieldIndex(QStringLiteral("Folder ID"));
     const QString folderId = m_taxpayerValues[size_t(folderIdField - 1)];
     if (!folderId.trimmed().isEmpty() && folderId != FolderName()
@@ -357,6 +400,11 @@ void TAudit::ComputeTotals()
             sum = RoundHalfEven(sum + ParseNumber(fields.Value(field)) * 10000);
         SetTaxpayerField(QLatin1String(kTotals[amount]), FormatAmount(sum / 10000));
     }
+}
+
+bool IsValidAuditName(const QString &name)
+{
+    return !name.trimmed().isEmpty() && !name.contains(u']') && !name.contains(u'\r') && !name.contains(u'\n');
 }
 
 TAudit *CurrentAudit()

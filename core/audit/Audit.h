@@ -8,6 +8,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace lm {
@@ -40,7 +41,9 @@ public:
     QString FolderName() const;
     QString FilePath(const QString &name) const;
     QString TempPath(const QString &name) const;
-    // "<base>.PER" ("All Audits" for index -1), or "<base> [<suffix>].PER".
+    // "<base>.PER" ("All Audits" for index -1), or "<base> [<suffix>].PER". The
+    // suffix is typed by the user: its "/" and "\" are removed, so that it
+    // cannot name a file in another folder.
     QString FilingDetailPath(int index, const QString &suffix = QString()) const;
     QString TaxPaidPath(int index) const;
     // 1 TAXPAYER.INI, 2 a folder of the 3.0 format (GNRLINFO.DAT), 3 compressed, 0 none.
@@ -59,6 +62,8 @@ public:
     TAuditFields &Audit(int index) { return m_audits[size_t(index)]; }
     const TAuditFields &Audit(int index) const { return m_audits[size_t(index)]; }
     // Appends an audit with empty values; no duplicate check (callers check first).
+    // A name must not be blank nor hold "]" or a line break (IsValidAuditName):
+    // callers check, as TAXPAYER.INI could not keep it as a section.
     int AddAudit(const QString &name);
     void DeleteAudit(int index);
     void ClearAudits();
@@ -77,15 +82,31 @@ public:
     QString DisplayName() const { return m_displayName; }
 
     // Life cycle.
-    // Makes this the open folder (closing the open one first); whether it is open.
+    // Makes this the open folder (closing the open one first) and offers its
+    // unsaved files for recovery; whether it is open.
     bool Activate();
+    // Activate without the recovery step: unsaved ".LM$" files stay as they
+    // are, for a caller that cannot hand them to an editor (the command-line
+    // tool). It must not save while UnsavedFiles() is not empty.
+    bool ActivateLeavingUnsavedFiles();
     // Asks the folder clients and saves or discards changes; false keeps it open.
     bool Close();
-    void Load();
+    // Reads TAXPAYER.INI and Notes.TXT. False, with every field empty, when
+    // either exists but cannot be read whole (UnreadableFile names it); the
+    // folder then counts as not loaded. A section with a blank name is skipped.
+    bool Load();
+    QString UnreadableFile() const { return m_unreadableFile; }
     // Writes TAXPAYER.INI and Notes.TXT; false (and still Modified) when a file
-    // could not be committed.
+    // could not be committed, or when the folder has them on disk but they were
+    // not loaded, so that what little is known never overwrites them.
     bool Save();
     void ComputeTotals();
+    // The ".LM$" files of the folder: work of an interrupted save.
+    QStringList UnsavedFiles() const;
+    // Offers the unsaved files for recovery. On Yes TAXPAYER.INI.LM$ and
+    // Notes.TXT.LM$ are put in place by the folder itself when complete (and the
+    // folder loaded again), the others are handed to the client of their kind;
+    // what cannot be recovered is left and reported. On No they are deleted.
     void RecoverUnsavedFiles();
     bool ConvertLegacyFolder();
 
@@ -112,7 +133,9 @@ public:
     void FillTree();
 
 private:
+    bool Open(bool recoverUnsaved);
     bool WriteIniAndNotes();
+    bool RecoverOwnFile(const QString &temp);
     void WarnOfChangedPeriod(int index) const;
     bool RenameAuditFiles(const QString &oldBase, const QString &newBase);
     bool ClientsMayClose() const;
@@ -126,11 +149,19 @@ private:
     QString m_notes;
     bool m_modified = false;
     bool m_loaded = false;
+    QString m_unreadableFile;
     bool m_caseManaged = false;
     bool m_primary = false;
     std::vector<TFileGroup> m_groups;
     bool m_treeFilled = false;
 };
+
+// The text of a Notes.TXT; nothing when it cannot be read whole (larger than
+// an INI file may be, or a read error).
+std::optional<QString> ReadNotesFile(const QString &path);
+
+// Whether TAXPAYER.INI can keep `name` as a section: not blank, no "]" nor line break.
+bool IsValidAuditName(const QString &name);
 
 // The open audit folder, or nullptr.
 TAudit *CurrentAudit();

@@ -67,7 +67,7 @@ QString AuditNameOf(const QString &taxType, const QString &locationId)
 
 QString AuditFileBaseOf(const QString &auditName)
 {
-    return QString(auditName).remove(u'/');
+    return QString(auditName).remove(u'/').remove(u'\\');
 }
 
 } // namespace lm

@@ -25,7 +25,8 @@ const QStringList &ReportingIntervals();
 // An audit's name: the tax type, followed by "/" and the location unless that
 // is empty, "N" (any case) or "000".
 QString AuditNameOf(const QString &taxType, const QString &locationId);
-// The name without its "/": the base of the audit's file names.
+// The name without its "/" (and any "\", which would name a folder too): the
+// base of the audit's file names.
 QString AuditFileBaseOf(const QString &auditName);
 
 // One audit inside an audit folder.

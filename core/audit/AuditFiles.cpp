@@ -7,11 +7,15 @@
 #include "audit/FolderClients.h"
 #include "audit/Trash.h"
 #include "common/FileUtils.h"
+#include "common/IniFile.h"
 #include "common/Messages.h"
+#include "shell/Configuration.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <cstdio>
 
 namespace lm {
 
@@ -32,6 +36,20 @@ constexpr TGroupRule kGroupRules[] = {
 };
 constexpr int kAttachmentsCode = 6;
 
+const QString kTaxpayerIni = QStringLiteral("TAXPAYER.INI");
+const QString kNotesFile = QStringLiteral("Notes.TXT");
+
+bool IsTempFileName(const QString &fileName)
+{
+    return fileName.endsWith(TempPathOf(QString()), Qt::CaseInsensitive);
+}
+
+// The name a temporary file is committed under.
+QString CommittedName(const QString &tempFileName)
+{
+    return tempFileName.chopped(TempPathOf(QString()).size());
+}
+
 QString UpperExtension(const QString &fileName)
 {
     const qsizetype dot = fileName.lastIndexOf(u'.');
@@ -47,7 +65,7 @@ int GroupOf(const QString &fileName)
         if (extension == QLatin1String(kGroupRules[group].extension))
             return group;
     const QString upper = fileName.toUpper();
-    if (extension == u"LMZ" || extension == u"BK1" || extension == u"BK2" || extension == u"LM$"
+    if (extension == u"LMZ" || extension == u"BK1" || extension == u"BK2" || IsTempFileName(fileName)
         || upper == u"NOTES.TXT" || upper == u"TAXPAYER.INI")
         return -1;
     return int(std::size(kGroupRules)) - 1;
@@ -105,12 +123,37 @@ QString TAudit::Describe()
     return lines.join(QStringLiteral("\r\n"));
 }
 
-void TAudit::RecoverUnsavedFiles()
+QStringList TAudit::UnsavedFiles() const
 {
     QStringList temps;
     for (const QString &entry : FolderEntries())
-        if (entry.endsWith(QStringLiteral(".LM$"), Qt::CaseInsensitive))
+        if (IsTempFileName(entry))
             temps << FilePath(entry);
+    return temps;
+}
+
+// TAXPAYER.INI and Notes.TXT have no editor to take them: a complete one is put
+// in place here. An INI is complete when it reads and has its taxpayer section.
+bool TAudit::RecoverOwnFile(const QString &temp)
+{
+    const QString name = CommittedName(BareFileName(temp));
+    if (name.compare(kTaxpayerIni, Qt::CaseInsensitive) == 0) {
+        TIniFile ini;
+        if (ini.Load(temp) != TIniFile::TLoad::Loaded || !ini.HasSection(kGeneralSection))
+            return false;
+    } else if (!ReadNotesFile(temp)) {
+        return false;
+    }
+    const QString target = FindFileCaseless(FilePath(name));
+    if (!CommitFile(temp, target, Configuration().IsChecked(QStringLiteral("UseBackups"))))
+        return false;
+    NotifyFileChanged(target);
+    return true;
+}
+
+void TAudit::RecoverUnsavedFiles()
+{
+    const QStringList temps = UnsavedFiles();
     if (temps.isEmpty())
         return;
     const bool recover = Confirm(QString::number(temps.size()) + QStringLiteral(" ")
@@ -120,12 +163,27 @@ void TAudit::RecoverUnsavedFiles()
     // A temporary file is the only copy of unsaved work: it goes only once a
     // client has taken it, or when the user declined recovery.
     QStringList kept;
+    bool ownFileRecovered = false;
     for (const QString &temp : temps) {
-        IFolderClient *client = recover ? FolderClientFor(FileKindOf(temp.chopped(4))) : nullptr;
+        const QString name = CommittedName(BareFileName(temp));
+        if (recover && (name.compare(kTaxpayerIni, Qt::CaseInsensitive) == 0
+                        || name.compare(kNotesFile, Qt::CaseInsensitive) == 0)) {
+            if (RecoverOwnFile(temp))
+                ownFileRecovered = true;
+            else
+                kept << BareFileName(temp);
+            continue;
+        }
+        IFolderClient *client = recover ? FolderClientFor(FileKindOf(CommittedName(temp))) : nullptr;
         if (!recover || (client && client->OpenRecovered(temp)))
             QFile::remove(temp);
         else
             kept << BareFileName(temp);
+    }
+    if (ownFileRecovered) {
+        if (!Load())
+            ShowError(QStringLiteral("The file ") + m_unreadableFile + QStringLiteral(" cannot be read."));
+        ComputeTotals();
     }
     if (!kept.isEmpty())
         ShowWarning(QStringLiteral("These unsaved files could not be recovered and were left in the folder ")
@@ -176,13 +234,19 @@ bool TAudit::RenameFile(const QString &oldName, const QString &newName)
         return false;
     NotifyFileChanged(from);
     NotifyFileChanged(to);
+    // Backups under the new name belong to no current file, since the name was
+    // free: the renamed file's own backups replace them.
     for (const char *suffix : {".bk1", ".bk2"}) {
         const QString backup = FindFileCaseless(from + QLatin1String(suffix));
         const QString target = to + QLatin1String(suffix);
-        if (QFileInfo::exists(backup) && RenameWithoutReplacing(backup, target)) {
-            NotifyFileChanged(backup);
-            NotifyFileChanged(target);
-        }
+        const QString stale = FindFileCaseless(target);
+        if (!QFileInfo::exists(backup)
+            || std::rename(QFile::encodeName(backup).constData(), QFile::encodeName(target).constData()) != 0)
+            continue;
+        if (stale != target && stale != backup && QFile::remove(stale))
+            NotifyFileChanged(stale);
+        NotifyFileChanged(backup);
+        NotifyFileChanged(target);
     }
     if (m_treeFilled)
         FillTree();

@@ -63,10 +63,11 @@ QString NewFolderPath(const QString &dataLocation, const QString &base)
 
 std::unique_ptr<TAudit> CreateAuditFolder(const QString &dataLocation, const QString &base)
 {
-    QString name = BareFileName(base).trimmed();
+    QString name = base.trimmed();
     if (name.endsWith(QStringLiteral(".AUD"), Qt::CaseInsensitive))
         name.chop(4);
-    if (name.isEmpty() || name == u"." || name == u"..") {
+    // A name with a folder part is refused whole, never cut to its last part.
+    if (name.isEmpty() || name == u"." || name == u".." || name.contains(u'/') || name.contains(u'\\')) {
         ShowError(QStringLiteral("\"") + base + QStringLiteral("\" is not a valid folder name."));
         return nullptr;
     }

@@ -33,7 +33,8 @@ QString NewFolderPath(const QString &dataLocation, const QString &base = QString
 
 // Makes a new audit folder at NewFolderPath(dataLocation, base) with its
 // TAXPAYER.INI ("Folder ID" = the folder name) and Notes.TXT; nullptr after
-// an error was shown.
+// an error was shown. A name that is empty, "." or "..", or holds "/" or "\"
+// is refused ("... is not a valid folder name.").
 std::unique_ptr<TAudit> CreateAuditFolder(const QString &dataLocation,
                                           const QString &base = QStringLiteral("NewTaxpayer"));
 

@@ -123,7 +123,7 @@ bool LoadStateTemplate(const QString &name, TSchedule &schedule)
 
 bool SaveFolderSchedule(TSchedule &schedule, const QString &path)
 {
-    const QString temp = path + QStringLiteral(".LM$");
+    const QString temp = TempPathOf(path);
     const bool written = schedule.SaveToFile(temp);
     if (!written)
         QFile::remove(temp);

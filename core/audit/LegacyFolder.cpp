@@ -8,6 +8,7 @@
 #include "common/Messages.h"
 #include "common/Win1252.h"
 #include "schedule/Schedule.h"
+#include "shell/Configuration.h"
 
 #include <QDir>
 #include <QFile>
@@ -91,14 +92,14 @@ bool RemoveFile(const QString &path)
     return true;
 }
 
-// The notes of the old folder become Notes.TXT; the other old files go.
+// The notes of the old folder become Notes.TXT, in one rename over it, so
+// that the folder always has notes; the other old files go.
 void RemoveLegacyFiles(const TAudit &audit)
 {
     const QString oldNotes = FindFileCaseless(audit.FilePath(QStringLiteral("GNRLNOTE.DAT")));
     if (QFileInfo::exists(oldNotes)) {
-        RemoveFile(audit.FilePath(kNotesFile));
-        const QString notes = audit.FilePath(kNotesFile);
-        if (QFile::rename(oldNotes, notes)) {
+        const QString notes = FindFileCaseless(audit.FilePath(kNotesFile));
+        if (CommitFile(oldNotes, notes, Configuration().IsChecked(QStringLiteral("UseBackups")))) {
             NotifyFileChanged(oldNotes);
             NotifyFileChanged(notes);
         }
@@ -326,20 +327,38 @@ bool TAudit::ConvertLegacyFolder()
         return false;
     }
     // A Notes.TXT already in the folder is kept by the save below.
-    m_notes = FileText(FilePath(kNotesFile), TIniFile::kMaxFileSize);
+    const QString notesPath = FindFileCaseless(FilePath(kNotesFile));
+    const std::optional<QString> notes = QFileInfo::exists(notesPath) ? ReadNotesFile(notesPath) : QString();
+    if (!notes) {
+        ShowError(QStringLiteral("The file %1 cannot be read; the folder %2 was not converted.")
+                      .arg(notesPath, FolderName()));
+        return false;
+    }
+    m_notes = *notes;
+    m_loaded = true;
     ClearAudits();
     ApplyLegacyGeneralInfo(*this, *info, AccountNumberLines(*this));
     if (!Save())
         return false;
 
+    // What cannot be converted is kept as it is, for the auditor to see to.
+    QStringList kept;
     const QDir folder(m_folderPath);
     for (const QString &name : folder.entryList({QStringLiteral("*.PEN")}, QDir::Files))
-        ConvertLegacyFilingDetail(*this, folder.filePath(name));
+        if (!ConvertLegacyFilingDetail(*this, folder.filePath(name)))
+            kept << name;
     for (const QString &name : folder.entryList({QStringLiteral("TP*.DAT")}, QDir::Files))
-        ConvertLegacyTaxPaid(*this, folder.filePath(name));
+        if (!ConvertLegacyTaxPaid(*this, folder.filePath(name)))
+            kept << name;
+    if (!kept.isEmpty())
+        ShowWarning(QStringLiteral("These files of the folder %1 could not be converted and were kept:\r\n")
+                        .arg(FolderName())
+                    + kept.join(QStringLiteral("\r\n")));
     RemoveLegacyFiles(*this);
     // The old notes are the folder's notes now; a later save must keep them.
-    m_notes = FileText(FilePath(kNotesFile), TIniFile::kMaxFileSize);
+    const std::optional<QString> converted = ReadNotesFile(FindFileCaseless(FilePath(kNotesFile)));
+    m_notes = converted.value_or(QString());
+    m_loaded = converted.has_value();
     FillTree();
     return true;
 }

@@ -147,6 +147,18 @@ TEST_F(AuditFiles, RenameFileTakesItsBackupsAndNeverReplaces)
     EXPECT_TRUE(audit.RenameFile("Use.SCD", "USE.SCD")); // only the case changes
 }
 
+TEST_F(AuditFiles, RenameFileReplacesBackupsThatBelongToNoFile)
+{
+    const QString folder = MakeFolder("Acme", MinimalIni("Acme"));
+    for (const char *name : {"Sales.SCD", "Sales.SCD.bk1", "Sales.SCD.bk2", "Purchases.SCD.bk1", "PURCHASES.SCD.bk2"})
+        WriteBytes(QDir(folder).filePath(name), name);
+    TAudit audit(folder);
+    EXPECT_TRUE(audit.RenameFile("Sales.SCD", "Purchases.SCD"));
+    EXPECT_EQ(FilesIn(folder), QStringList({"Purchases.SCD", "Purchases.SCD.bk1", "Purchases.SCD.bk2", "TAXPAYER.INI"}));
+    EXPECT_EQ(ReadBytes(QDir(folder).filePath("Purchases.SCD.bk1")), "Sales.SCD.bk1");
+    EXPECT_EQ(ReadBytes(QDir(folder).filePath("Purchases.SCD.bk2")), "Sales.SCD.bk2");
+}
+
 TEST_F(AuditFiles, RenameFolderTakesTheNextFreeNameOrChangesNothing)
 {
     MakeFolder("Beta");

@@ -67,7 +67,17 @@ TEST_F(AuditFolderList, NewFoldersTakeTheFirstFreeName)
     ASSERT_TRUE(named);
     EXPECT_EQ(named->FolderPath(), QDir(Location()).filePath("Acme Supply.AUD"));
 
-    RecordingMessages messages;
-    EXPECT_FALSE(CreateAuditFolder(Location(), ".."));
-    EXPECT_EQ(messages.errors.size(), 1);
+}
+
+TEST_F(AuditFolderList, ANameWithAFolderPartIsRefusedWhole)
+{
+    QDir(Location()).mkdir("a");
+    const QStringList before = QDir(Location()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    for (const char *name : {"..", ".", " ", "a/b", "a\\b", "../Escape", ".AUD"}) {
+        RecordingMessages messages;
+        EXPECT_FALSE(CreateAuditFolder(Location(), QString::fromLatin1(name))) << name;
+        EXPECT_EQ(messages.errors, QStringList("\"" + QString::fromLatin1(name) + "\" is not a valid folder name."));
+    }
+    EXPECT_EQ(QDir(Location()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    EXPECT_TRUE(QDir(Location() + "/a").isEmpty());
 }

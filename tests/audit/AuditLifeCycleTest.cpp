@@ -162,3 +162,51 @@ TEST_F(AuditLifeCycle, UnsavedFilesGoOnlyWhenTakenOrDeclined)
     EXPECT_EQ(FilesIn(folder), QStringList({"TAXPAYER.INI"}));
     EXPECT_EQ(documentEditor.recovered.size(), 1); // not offered again
 }
+
+TEST_F(AuditLifeCycle, TheFoldersOwnUnsavedFilesAreRecoveredWhenComplete)
+{
+    Configuration().SetChecked("UseBackups", true);
+    RecordingMessages messages;
+    const QString folder = MakeFolder("Acme", MinimalIni("Acme"));
+    WriteBytes(QDir(folder).filePath("Notes.TXT"), "old notes");
+    WriteBytes(QDir(folder).filePath("TAXPAYER.INI.LM$"),
+               "[General Information]\r\nFolder ID=Acme\r\nLegal Name=Acme Recovered\r\n[Sales Tax]\r\nTax=12.50\r\n");
+    WriteBytes(QDir(folder).filePath("Notes.TXT.LM$"), "recovered notes");
+    TAudit audit(folder);
+    messages.answers = {true};
+    ASSERT_TRUE(audit.Activate());
+    EXPECT_TRUE(messages.warnings.isEmpty()) << messages.warnings.join("\n").toStdString();
+    EXPECT_EQ(audit.GetTaxpayerField("Legal Name"), "Acme Recovered");
+    EXPECT_EQ(audit.GetTaxpayerField("Total Tax"), "12.50");
+    EXPECT_EQ(audit.Notes(), "recovered notes");
+    EXPECT_EQ(FilesIn(folder), QStringList({"Notes.TXT", "Notes.TXT.bk1", "TAXPAYER.INI", "TAXPAYER.INI.bk1"}));
+    EXPECT_EQ(ReadBytes(QDir(folder).filePath("TAXPAYER.INI.bk1")), MinimalIni("Acme"));
+}
+
+TEST_F(AuditLifeCycle, AnIncompleteTaxpayerIniIsLeftAndReported)
+{
+    RecordingMessages messages;
+    const QString folder = MakeFolder("Acme", MinimalIni("Acme"));
+    // Cut off before its first section was written whole.
+    WriteBytes(QDir(folder).filePath("TAXPAYER.INI.LM$"), "[Sales Tax]\r\nTax=1");
+    TAudit audit(folder);
+    messages.answers = {true};
+    ASSERT_TRUE(audit.Activate());
+    EXPECT_EQ(audit.GetTaxpayerField("Legal Name"), "Acme Supply");
+    EXPECT_EQ(ReadBytes(QDir(folder).filePath("TAXPAYER.INI")), MinimalIni("Acme"));
+    EXPECT_TRUE(QFile::exists(QDir(folder).filePath("TAXPAYER.INI.LM$")));
+    ASSERT_EQ(messages.warnings.size(), 1);
+    EXPECT_TRUE(messages.warnings[0].endsWith(":\r\nTAXPAYER.INI.LM$")) << messages.warnings[0].toStdString();
+}
+
+TEST_F(AuditLifeCycle, ActivatingWithoutRecoveryLeavesUnsavedFilesAlone)
+{
+    RecordingMessages messages;
+    const QString folder = MakeFolder("Acme", MinimalIni("Acme"));
+    WriteBytes(QDir(folder).filePath("Sales.SCD.LM$"), "work");
+    TAudit audit(folder);
+    ASSERT_TRUE(audit.ActivateLeavingUnsavedFiles());
+    EXPECT_TRUE(messages.Empty());
+    EXPECT_EQ(audit.UnsavedFiles(), QStringList({QDir(folder).filePath("Sales.SCD.LM$")}));
+    EXPECT_EQ(FilesIn(folder), QStringList({"Sales.SCD.LM$", "TAXPAYER.INI"}));
+}

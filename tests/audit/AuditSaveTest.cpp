@@ -112,6 +112,53 @@ TEST_F(AuditSave, AFailedCommitKeepsTheOldFilesAndTheChanges)
     EXPECT_EQ(FilesIn(audit.FolderPath()).filter(".PER"), QStringList({"Sales Tax0001.PER"}));
 }
 
+TEST_F(AuditSave, ATaxpayerIniThatFailsAfterTheNotesKeepsTheChanges)
+{
+    RecordingMessages messages;
+    Configuration().SetChecked("UseBackups", false);
+    TAudit audit(MakeFolder("Acme", MinimalIni("Acme")));
+    ASSERT_TRUE(audit.Load());
+    audit.SetNotes("new notes");
+    audit.SetTaxpayerField("DBA", "Acme Outlet");
+    audit.AddAudit("Sales Tax");
+    audit.SetAuditField("Sales Tax", "Location ID", "0001");
+    audit.RenameAudit(0, "Sales Tax/0001");
+    WriteBytes(audit.FilePath("Sales Tax.PER"), "filing detail");
+
+    int replaces = 0;
+    SetCommitStepHook([&](const QString &step) { return step == u"replace" && ++replaces == 2; });
+    EXPECT_FALSE(audit.Save());
+    SetCommitStepHook(nullptr);
+    EXPECT_EQ(replaces, 2);
+    EXPECT_TRUE(audit.Modified());
+    EXPECT_EQ(ReadBytes(audit.FilePath("Notes.TXT")), "new notes");
+    EXPECT_EQ(ReadBytes(audit.FilePath("TAXPAYER.INI")), MinimalIni("Acme"));
+    EXPECT_EQ(FilesIn(audit.FolderPath()), QStringList({"Notes.TXT", "Sales Tax.PER", "TAXPAYER.INI"}));
+    ASSERT_EQ(messages.errors.size(), 1);
+    EXPECT_TRUE(messages.errors[0].contains("TAXPAYER.INI")) << messages.errors[0].toStdString();
+
+    ASSERT_TRUE(audit.Save());
+    EXPECT_EQ(FilesIn(audit.FolderPath()), QStringList({"Notes.TXT", "Sales Tax0001.PER", "TAXPAYER.INI"}));
+}
+
+TEST_F(AuditSave, StepsAfterTheReplaceThatFailDoNotFailTheSave)
+{
+    for (const char *failing : {"rotate backups", "sync folder"}) {
+        SCOPED_TRACE(failing);
+        RecordingMessages messages;
+        TAudit audit(MakeFolder(QString::fromLatin1(failing).split(u' ')[0], MinimalIni("Acme")));
+        ASSERT_TRUE(audit.Load());
+        audit.SetNotes("new notes");
+        SetCommitStepHook([&](const QString &step) { return step == QLatin1String(failing); });
+        EXPECT_TRUE(audit.Save());
+        SetCommitStepHook(nullptr);
+        EXPECT_FALSE(audit.Modified());
+        EXPECT_EQ(ReadBytes(audit.FilePath("Notes.TXT")), "new notes");
+        EXPECT_TRUE(FilesIn(audit.FolderPath()).filter(".LM$").isEmpty());
+        EXPECT_TRUE(messages.errors.isEmpty()) << messages.errors.join("\n").toStdString();
+    }
+}
+
 TEST_F(AuditSave, AuditFilesFollowARenamedAuditButNoOtherAudits)
 {
     Configuration().SetChecked("UseBackups", false);

@@ -1,6 +1,7 @@
 #include "audit/Audit.h"
 #include "audit/LegacyFolder.h"
 #include "common/Dates.h"
+#include "common/IniFile.h"
 #include "common/ProgramFolders.h"
 #include "schedule/Schedule.h"
 #include "shell/Configuration.h"
@@ -11,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -123,6 +125,12 @@ protected:
     }
 
     QString FolderFile(const QString &name) const { return QDir(m_folder).filePath(name); }
+    void WriteNotes(const QByteArray &bytes) const
+    {
+        QFile file(FolderFile("Notes.TXT"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
 
     QTemporaryDir m_root;
     QString m_folder;
@@ -266,6 +274,38 @@ TEST_F(LegacyFolderTest, TheWholeFolderIsConverted)
     EXPECT_EQ(reloaded.GetTaxpayerField("Legal Name"), QString::fromUtf8("Tillman & Söhne Supply"));
     ASSERT_EQ(reloaded.AuditCount(), 4);
     EXPECT_EQ(reloaded.GetAuditField("Sales Tax", "License Number"), u"SA-10442");
+}
+
+TEST_F(LegacyFolderTest, FilesThatCannotBeConvertedAreKeptAndNamedOnce)
+{
+    test::RecordingMessages msgs;
+    for (const char *name : {"SABAD.PEN", "TPXBAD.DAT"}) {
+        QFile file(FolderFile(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a schedule");
+    }
+    WriteNotes("notes of the new format");
+    ASSERT_TRUE(m_audit->ConvertLegacyFolder());
+    ASSERT_EQ(msgs.warnings.size(), 1);
+    EXPECT_TRUE(msgs.warnings[0].endsWith(":\r\nSABAD.PEN\r\nTPXBAD.DAT")) << msgs.warnings[0].toStdString();
+    EXPECT_TRUE(QFile::exists(FolderFile("SABAD.PEN")));
+    EXPECT_TRUE(QFile::exists(FolderFile("TPXBAD.DAT")));
+    // The old notes took the place of the new ones in one rename.
+    EXPECT_EQ(Bytes(FolderFile("Notes.TXT")), Bytes(kLegacyData + "/GNRLNOTE.DAT"));
+    EXPECT_FALSE(QFile::exists(FolderFile("GNRLNOTE.DAT")));
+}
+
+TEST_F(LegacyFolderTest, NotesThatCannotBeReadStopTheConversion)
+{
+    test::RecordingMessages msgs;
+    QFile notes(FolderFile("Notes.TXT"));
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly) && notes.resize(TIniFile::kMaxFileSize + 1));
+    notes.close();
+    EXPECT_FALSE(m_audit->ConvertLegacyFolder());
+    ASSERT_EQ(msgs.errors.size(), 1);
+    EXPECT_TRUE(msgs.errors[0].contains("Notes.TXT")) << msgs.errors[0].toStdString();
+    EXPECT_FALSE(QFile::exists(FolderFile("TAXPAYER.INI")));
+    EXPECT_EQ(QFileInfo(FolderFile("Notes.TXT")).size(), TIniFile::kMaxFileSize + 1);
 }
 
 TEST_F(LegacyFolderTest, AnExistingBackupIsLeftAsItIs)
