@@ -48,18 +48,40 @@ QString FieldsJson(const QStringList &keys, const QStringList &values, const QSt
     return QStringLiteral("{\n") + lines.join(QStringLiteral(",\n")) + u'\n' + indent + u'}';
 }
 
-// Opens the folder named on the command line; false after a message when it is no audit folder.
-bool OpenFolder(TAudit &audit, const QString &pathArg)
+// Whether the path names a folder; false after a message.
+bool FolderExists(const TAudit &audit, const QString &pathArg)
 {
-    if (!QFileInfo(audit.FolderPath()).isDir()) {
-        ShowError(QStringLiteral("Folder not found - %1").arg(pathArg));
+    if (QFileInfo(audit.FolderPath()).isDir())
+        return true;
+    ShowError(QStringLiteral("Folder not found - %1").arg(pathArg));
+    return false;
+}
+
+// Opens the folder named on the command line; false after a message when it is
+// no audit folder. The recovery of unsaved files needs the program's editors, so
+// they are left as they are and named; a command that saves (`forChange`)
+// refuses them, so that it can never write over the only copy of that work.
+bool OpenFolder(TAudit &audit, const QString &pathArg, bool forChange)
+{
+    if (!FolderExists(audit, pathArg))
         return false;
-    }
-    if (audit.FolderKind() != 1 && audit.FolderKind() != 2) {
+    if (audit.FolderKind() == 0) {
         ShowError(QStringLiteral("%1 is not an audit folder.").arg(pathArg));
         return false;
     }
-    if (!audit.Activate()) {
+    QStringList unsaved;
+    for (const QString &path : audit.UnsavedFiles())
+        unsaved << BareFileName(path);
+    if (!unsaved.isEmpty() && forChange) {
+        ShowError(QStringLiteral("%1 has unsaved files from an interrupted save: %2; open the folder in the program "
+                                 "to recover them.")
+                      .arg(pathArg, unsaved.join(QStringLiteral(", "))));
+        return false;
+    }
+    if (!unsaved.isEmpty())
+        ShowWarning(QStringLiteral("%1 has unsaved files from an interrupted save: %2; they are left as they are.")
+                        .arg(pathArg, unsaved.join(QStringLiteral(", "))));
+    if (!audit.ActivateLeavingUnsavedFiles()) {
         ShowError(QStringLiteral("%1 cannot be opened.").arg(pathArg));
         return false;
     }
@@ -91,12 +113,27 @@ int New(const QStringList &args)
     if (args.size() > 1)
         return UsageError(QStringLiteral("folder new [NAME]"));
     const QString base = args.isEmpty() ? QStringLiteral("NewTaxpayer") : args[0];
-    if (base.trimmed().isEmpty() || base.contains(u'/') || base == u"." || base == u"..")
-        return UsageError(QStringLiteral("folder new [NAME]"), QStringLiteral("Not a folder name: %1").arg(base));
     const std::unique_ptr<TAudit> audit = CreateAuditFolder(Configuration().DataLocationFolder(), base);
     if (!audit)
         return kExitFailed;
     Write(audit->FolderPath() + u'\n');
+    return kExitOk;
+}
+
+// A folder of version 3.0 or a compressed one is shown without opening it,
+// since opening converts or uncompresses it: a look must change nothing.
+int ShowUnopened(const TAudit &audit, const QString &pathArg)
+{
+    const int kind = audit.FolderKind();
+    Write(QStringLiteral("{\n    \"Folder\": ") + JsonText(audit.FolderPath()) + QStringLiteral(",\n    \"Kind\": ")
+          + QString::number(kind) + QStringLiteral("\n}\n"));
+    if (kind == 2)
+        ShowInformation(QStringLiteral("%1 is a folder of version 3.0: it is converted when it is first opened for "
+                                       "a change (folder set, folder filing-detail) or in the program.")
+                            .arg(pathArg));
+    else
+        ShowInformation(QStringLiteral("%1 is compressed: uncompressing audit folders is not supported yet.")
+                            .arg(pathArg));
     return kExitOk;
 }
 
@@ -105,7 +142,11 @@ int Show(const QStringList &args)
     if (args.size() != 1)
         return UsageError(QStringLiteral("folder show PATH"));
     TAudit audit(FolderPathOf(args[0]));
-    if (!OpenFolder(audit, args[0]))
+    if (!FolderExists(audit, args[0]))
+        return kExitFailed;
+    if (audit.FolderKind() == 2 || audit.FolderKind() == 3)
+        return ShowUnopened(audit, args[0]);
+    if (!OpenFolder(audit, args[0], false))
         return kExitFailed;
 
     QStringList keys;
@@ -145,6 +186,12 @@ int Show(const QStringList &args)
     return kExitOk;
 }
 
+QString InvalidAuditNameText(const QString &name)
+{
+    return QStringLiteral("\"%1\" is not a valid audit name: it must not be blank nor hold \"]\" or a line break.")
+        .arg(name);
+}
+
 // An audit is named after its Tax Type and Location ID, as the taxpayer window
 // names it; its files follow the new name when the folder is saved.
 bool RenameAfterFields(TAudit &audit, const QString &auditName)
@@ -153,6 +200,10 @@ bool RenameAfterFields(TAudit &audit, const QString &auditName)
     const QString wanted = AuditNameOf(taxType, audit.GetAuditField(auditName, QStringLiteral("Location ID")));
     if (taxType.isEmpty() || wanted == auditName)
         return true;
+    if (!IsValidAuditName(wanted)) {
+        ShowError(InvalidAuditNameText(wanted));
+        return false;
+    }
     if (audit.AuditIndex(wanted) >= 0) {
         ShowError(QStringLiteral("An audit named %1 already exists.").arg(wanted));
         return false;
@@ -161,7 +212,8 @@ bool RenameAfterFields(TAudit &audit, const QString &auditName)
     return true;
 }
 
-// Answers every question of the core with OK/Yes: the user asked for the change on the command line.
+// Answers every question of the core with OK/Yes: the user asked for the change
+// on the command line (a "Folder ID" assignment is the consent to rename the folder).
 class TAgreeingMessages : public StderrMessageHandler
 {
 public:
@@ -173,37 +225,47 @@ int Set(QStringList args)
     const QString usage = QStringLiteral("folder set PATH [--audit NAME] [--add-audit NAME] [--yes] KEY=VALUE...");
     QString auditName;
     QString newAudit;
+    bool adding = false;
     bool agree = false;
     QStringList assignments;
     QString pathArg;
     while (!args.isEmpty()) {
         const QString arg = args.takeFirst();
-        if ((arg == u"--audit" || arg == u"--add-audit") && !args.isEmpty())
-            (arg == u"--audit" ? auditName : newAudit) = args.takeFirst();
-        else if (arg == u"--yes")
+        if (arg == u"--audit" && !args.isEmpty()) {
+            auditName = args.takeFirst();
+        } else if (arg == u"--add-audit" && !args.isEmpty()) {
+            newAudit = args.takeFirst();
+            adding = true;
+        } else if (arg == u"--yes") {
             agree = true;
-        else if (arg.startsWith(QStringLiteral("--")))
+        } else if (arg.startsWith(QStringLiteral("--"))) {
             return UsageError(usage);
-        else if (pathArg.isEmpty())
+        } else if (pathArg.isEmpty()) {
             pathArg = arg;
-        else if (arg.indexOf(u'=') > 0)
+        } else if (arg.indexOf(u'=') > 0) {
             assignments << arg;
-        else
+        } else {
             return UsageError(usage, QStringLiteral("Not KEY=VALUE: %1").arg(arg));
+        }
     }
-    if (pathArg.isEmpty() || (assignments.isEmpty() && newAudit.isEmpty()))
+    if (pathArg.isEmpty() || (assignments.isEmpty() && !adding))
         return UsageError(usage);
-    if (!newAudit.isEmpty() && !auditName.isEmpty() && auditName != newAudit)
+    if (adding && !auditName.isEmpty() && auditName != newAudit)
         return UsageError(usage, QStringLiteral("--audit and --add-audit name different audits."));
-    if (!newAudit.isEmpty())
+    if (adding)
         auditName = newAudit;
+    if (adding && !IsValidAuditName(newAudit)) {
+        ShowError(InvalidAuditNameText(newAudit));
+        return kExitFailed;
+    }
 
     TAudit audit(FolderPathOf(pathArg));
-    if (!OpenFolder(audit, pathArg))
+    if (!OpenFolder(audit, pathArg, true))
         return kExitFailed;
+    const QString oldPath = audit.FolderPath();
     bool namingChanged = false;
     try {
-        if (!newAudit.isEmpty()) {
+        if (adding) {
             if (audit.AuditIndex(newAudit) >= 0) {
                 ShowError(QStringLiteral("An audit named %1 already exists.").arg(newAudit));
                 return kExitFailed;
@@ -219,6 +281,7 @@ int Set(QStringList args)
             else
                 audit.SetAuditField(auditName, key, value);
             namingChanged |= key == u"Tax Type" || key == u"Location ID";
+            agree |= auditName.isEmpty() && key == u"Folder ID";
         }
         if (namingChanged && !RenameAfterFields(audit, auditName))
             return kExitFailed;
@@ -236,6 +299,8 @@ int Set(QStringList args)
         ShowError(QStringLiteral("%1 was not saved.").arg(audit.FilePath(QStringLiteral("TAXPAYER.INI"))));
         return kExitFailed;
     }
+    if (audit.FolderPath() != oldPath)
+        Write(audit.FolderPath() + u'\n');
     return kExitOk;
 }
 
@@ -252,7 +317,7 @@ int FilingDetail(QStringList args)
         return UsageError(usage);
 
     TAudit audit(FolderPathOf(args[0]));
-    if (!OpenFolder(audit, args[0]))
+    if (!OpenFolder(audit, args[0], true))
         return kExitFailed;
     const int index = audit.AuditIndex(auditName);
     if (index < 0) {
@@ -307,7 +372,8 @@ QString FolderUsage()
         "  folder new [NAME]               makes a new audit folder and prints its path\n"
         "  folder show PATH                taxpayer fields, audits and files as JSON\n"
         "  folder set PATH [--audit NAME] [--add-audit NAME] [--yes] KEY=VALUE...\n"
-        "                                  sets taxpayer or audit fields and saves the folder\n"
+        "                                  sets taxpayer or audit fields and saves the folder;\n"
+        "                                  \"Folder ID=NEW\" renames the folder and prints its new path\n"
         "  folder filing-detail PATH --audit NAME [--rebuild]\n"
         "                                  makes the audit's filing detail when missing (--rebuild: again,\n"
         "                                  keeping the entered columns) and prints it\n");

@@ -146,4 +146,118 @@ TEST_F(FolderCliTest, NewFoldersAndTheirFilingDetail)
     EXPECT_TRUE(run.Out.contains(u"07/31/2024,08/20/2024")) << run.Out.toStdString();
 }
 
+TEST_F(FolderCliTest, UnsavedFilesAreNamedAndNeverWrittenOver)
+{
+    ASSERT_EQ(Run({QStringLiteral("list")}).ExitCode, 0);
+    const QDir folder(Folder("Prairie Hardware"));
+    for (const char *name : {"TAXPAYER.INI.LM$", "Sales Journal.SCD.LM$"}) {
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(name);
+    }
+    const QStringList files = folder.entryList(QDir::Files, QDir::Name);
+    const QByteArray ini = Bytes(folder.filePath("TAXPAYER.INI"));
+
+    const TRun show = Run({QStringLiteral("show"), QStringLiteral("Prairie Hardware")});
+    ASSERT_EQ(show.ExitCode, 0) << show.Err.toStdString();
+    EXPECT_TRUE(show.Err.contains(u"Sales Journal.SCD.LM$, TAXPAYER.INI.LM$")) << show.Err.toStdString();
+    EXPECT_EQ(QJsonDocument::fromJson(show.Out.toUtf8()).object()["Taxpayer"].toObject().size(), 35);
+
+    const QStringList changes[] = {
+        {"set", "Prairie Hardware", "DBA=Changed"},
+        {"filing-detail", "Prairie Hardware", "--audit", "Consumers Use Tax", "--rebuild"},
+    };
+    for (const QStringList &args : changes) {
+        const TRun run = Run(args);
+        EXPECT_EQ(run.ExitCode, 1) << args[0].toStdString();
+        EXPECT_TRUE(run.Err.contains(u"Prairie Hardware has unsaved files from an interrupted save: Sales Journal.SCD.LM$, "
+                                     u"TAXPAYER.INI.LM$; open the folder in the program to recover them."))
+            << run.Err.toStdString();
+    }
+    EXPECT_EQ(folder.entryList(QDir::Files, QDir::Name), files);
+    EXPECT_EQ(Bytes(folder.filePath("TAXPAYER.INI")), ini);
+    EXPECT_EQ(Bytes(folder.filePath("TAXPAYER.INI.LM$")), "TAXPAYER.INI.LM$");
+}
+
+TEST_F(FolderCliTest, ShowConvertsAndUncompressesNothing)
+{
+    ASSERT_EQ(Run({QStringLiteral("list")}).ExitCode, 0);
+    const QDir location(QDir(Home()).filePath(QStringLiteral("Sample Audits")));
+    ASSERT_TRUE(location.mkdir("Tillman.AUD") && location.mkdir("Packed.AUD") && location.mkdir("Empty.AUD"));
+    const QDir legacy(QStringLiteral(LM_TEST_DATA "/audit/data/legacy"));
+    for (const QString &name : legacy.entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(legacy.filePath(name), location.filePath("Tillman.AUD/" + name)));
+    QFile packed(location.filePath("Packed.AUD/Packed.ZIP"));
+    ASSERT_TRUE(packed.open(QIODevice::WriteOnly));
+    packed.close();
+
+    const struct
+    {
+        const char *name;
+        int kind;
+        const char *note;
+    } cases[] = {
+        {"Tillman", 2, "Tillman is a folder of version 3.0: it is converted when it is first opened for a change"},
+        {"Packed", 3, "Packed is compressed"},
+    };
+    for (const auto &c : cases) {
+        const QString path = location.filePath(QLatin1String(c.name) + ".AUD");
+        const QStringList files = QDir(path).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        const TRun run = Run({QStringLiteral("show"), QLatin1String(c.name)});
+        ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+        const QJsonObject json = QJsonDocument::fromJson(run.Out.toUtf8()).object();
+        EXPECT_EQ(json["Folder"].toString(), path);
+        EXPECT_EQ(json["Kind"].toInt(), c.kind);
+        EXPECT_TRUE(run.Err.contains(QLatin1String(c.note))) << run.Err.toStdString();
+        EXPECT_EQ(QDir(path).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), files);
+    }
+    const TRun empty = Run({QStringLiteral("show"), QStringLiteral("Empty")});
+    EXPECT_EQ(empty.ExitCode, 1);
+    EXPECT_TRUE(empty.Err.contains(u"Empty is not an audit folder.")) << empty.Err.toStdString();
+
+    // A change converts it.
+    const TRun set = Run({QStringLiteral("set"), QStringLiteral("Tillman"), QStringLiteral("DBA=Tillman Supply")});
+    ASSERT_EQ(set.ExitCode, 0) << set.Err.toStdString();
+    EXPECT_TRUE(QFile::exists(location.filePath("Tillman.AUD/TAXPAYER.INI")));
+}
+
+TEST_F(FolderCliTest, AFolderIdOnTheCommandLineRenamesTheFolder)
+{
+    ASSERT_EQ(Run({QStringLiteral("list")}).ExitCode, 0);
+    TRun run = Run({"set", "Prairie Hardware", "Folder ID=Prairie Tools"});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    EXPECT_EQ(run.Out, Folder("Prairie Tools") + u'\n');
+    EXPECT_FALSE(QFileInfo::exists(Folder("Prairie Hardware")));
+
+    ASSERT_TRUE(QDir().mkdir(Folder("Taken")));
+    run = Run({"set", "Prairie Tools", "Folder ID=Taken"});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    EXPECT_EQ(run.Out, Folder("Taken(2)") + u'\n');
+    const QJsonObject json = QJsonDocument::fromJson(Run({"show", "Taken(2)"}).Out.toUtf8()).object();
+    EXPECT_EQ(json["Taxpayer"]["Folder ID"].toString(), "Taken(2)");
+}
+
+TEST_F(FolderCliTest, NamesTheFilesCannotKeepAreRefused)
+{
+    ASSERT_EQ(Run({QStringLiteral("list")}).ExitCode, 0);
+    const QString ini = QDir(Folder("Prairie Hardware")).filePath("TAXPAYER.INI");
+    const QByteArray before = Bytes(ini);
+    for (const char *name : {"", " ", "Use]Tax", "Use\nTax"}) {
+        const TRun run = Run({"set", "Prairie Hardware", "--add-audit", name, "Tax=1"});
+        EXPECT_EQ(run.ExitCode, 1) << name;
+        EXPECT_TRUE(run.Err.contains(u"is not a valid audit name")) << run.Err.toStdString();
+    }
+    TRun run = Run({"set", "Prairie Hardware", "--audit", "Consumers Use Tax", "Location ID=12]"});
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_TRUE(run.Err.contains(u"is not a valid audit name")) << run.Err.toStdString();
+    EXPECT_EQ(Bytes(ini), before);
+
+    for (const char *name : {"a/b", "a\\b", ".."}) {
+        run = Run({"new", name});
+        EXPECT_EQ(run.ExitCode, 1) << name;
+        EXPECT_TRUE(run.Err.contains(u"is not a valid folder name.")) << run.Err.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(QDir(Home()).filePath("Sample Audits/a")));
+}
+
 } // namespace
