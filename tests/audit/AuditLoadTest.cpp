@@ -62,8 +62,9 @@ TEST_F(AuditLoad, AFileThatCannotBeReadWholeOpensNothingAndSavesNothing)
 
         EXPECT_EQ(FilesIn(folder), files);
         EXPECT_EQ(ReadBytes(QDir(folder).filePath("TAXPAYER.INI")), ini);
-        if (!c.directory)
+        if (!c.directory) {
             EXPECT_EQ(QFileInfo(unreadable).size(), TIniFile::kMaxFileSize + 1);
+        }
     }
 }
 
