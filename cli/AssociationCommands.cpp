@@ -5,6 +5,7 @@
 #include "common/Messages.h"
 #include "shell/FileAssociations.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <cstdio>
@@ -13,7 +14,14 @@ namespace lm {
 
 namespace {
 
-const QString kUsage = QStringLiteral("associations [install PROGRAM [EXT...]]");
+const QString kUsage = QStringLiteral("associations [PROGRAM] | associations install PROGRAM [EXT...]");
+
+// The windows program is installed beside this one.
+QString DefaultProgram()
+{
+    return QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath()).dir().filePath(
+        QStringLiteral("levymarch"));
+}
 
 int List(const TFileAssociations &associations)
 {
@@ -56,16 +64,19 @@ int Install(const QStringList &args)
 int RunAssociationCommand(const QStringList &args)
 {
     if (args.isEmpty())
-        return List(TFileAssociations(QString()));
+        return List(TFileAssociations(DefaultProgram()));
     if (args[0] == u"install")
         return Install(args.mid(1));
+    if (args.size() == 1)
+        return List(TFileAssociations(QFileInfo(args[0]).absoluteFilePath()));
     return UsageError(kUsage);
 }
 
 QString AssociationUsage()
 {
     return QStringLiteral(
-        "  associations                    each file kind, its type and whether the desktop opens it here\n"
+        "  associations [PROGRAM]          each file kind, its type and whether the desktop opens it with\n"
+        "                                  PROGRAM (by default levymarch beside this program)\n"
         "  associations install PROGRAM [EXT...]\n"
         "                                  makes PROGRAM the desktop's program for the kinds (all by default)\n");
 }

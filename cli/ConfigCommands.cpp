@@ -3,7 +3,9 @@
 #include "CliStateChooser.h"
 #include "CliSupport.h"
 
+#include "common/Failure.h"
 #include "common/Messages.h"
+#include "common/Win1252.h"
 #include "shell/Configuration.h"
 #include "shell/ConfigurationFiles.h"
 #include "shell/StartUp.h"
@@ -65,6 +67,19 @@ void SetValueOf(const TConfigKey &key, const QString &value)
     Configuration().SetHelpItem(key.helpRow - 1, item);
 }
 
+// Starts the program; false when it cannot start, or when a configuration file
+// could not be read (the defaults in memory are not the user's settings).
+bool StartConfigured()
+{
+    return StartHeadless(CliStateChooser()) && UnreadableConfigurationFile().isEmpty();
+}
+
+// The program INI is Windows-1252: a character it cannot hold would be saved as "?".
+bool FitsWin1252(const QString &text)
+{
+    return FromWin1252(ToWin1252(text)) == text;
+}
+
 int Get(const QStringList &args)
 {
     if (args.size() != 1)
@@ -72,7 +87,7 @@ int Get(const QStringList &args)
     const std::optional<TConfigKey> key = FindKey(args[0]);
     if (!key)
         return UnknownKey(args[0]);
-    if (!StartHeadless(CliStateChooser()))
+    if (!StartConfigured())
         return kExitFailed;
     const QByteArray value = ValueOf(*key).toUtf8();
     std::printf("%s\n", value.constData());
@@ -84,6 +99,7 @@ int Set(const QStringList &args)
     if (args.isEmpty())
         return UsageError(QStringLiteral("config set KEY=VALUE..."));
     std::vector<std::pair<TConfigKey, QString>> changes;
+    std::optional<int> state;
     for (const QString &arg : args) {
         const qsizetype equals = arg.indexOf(u'=');
         if (equals <= 0)
@@ -93,6 +109,11 @@ int Set(const QStringList &args)
         const std::optional<TConfigKey> key = FindKey(name);
         if (!key)
             return UnknownKey(name);
+        if (!FitsWin1252(value)) {
+            ShowError(QStringLiteral("The value of %1 holds characters that the configuration file cannot keep "
+                                     "(it is written in Windows-1252): %2").arg(name, value));
+            return kExitFailed;
+        }
         // The state is kept by its name; a code is taken for its name.
         if (key->setting == u"State") {
             int index = StateIndexOfName(value.trimmed());
@@ -102,13 +123,23 @@ int Set(const QStringList &args)
                 ShowError(QStringLiteral("Unknown state: %1").arg(value));
                 return kExitFailed;
             }
+            state = index;
             changes.emplace_back(*key, StateName(index));
             continue;
         }
         changes.emplace_back(*key, value);
     }
-    if (!StartHeadless(CliStateChooser()))
+    if (!StartConfigured())
         return kExitFailed;
+    // A state whose folder cannot be made is no state to save.
+    if (state) {
+        try {
+            SetState(*state);
+        } catch (const EFailure &failure) {
+            ShowError(failure.Message());
+            return kExitFailed;
+        }
+    }
     for (const auto &[key, value] : changes)
         SetValueOf(key, value);
     return SaveConfiguration() ? kExitOk : kExitFailed;
@@ -132,8 +163,9 @@ QString ConfigUsage()
     return QStringLiteral(
         "  config get KEY                   prints a setting of the \"Configuration\" section of the program INI\n"
         "                                   (keys in any case; also HelpCaption1..15, HelpCommand1..15)\n"
-        "  config set KEY=VALUE...          sets the settings and saves the configuration; an unknown key\n"
-        "                                   saves nothing\n");
+        "  config set KEY=VALUE...          sets the settings and saves the configuration; an unknown key,\n"
+        "                                   a value Windows-1252 cannot hold or a state whose system folder\n"
+        "                                   cannot be made saves nothing\n");
 }
 
 } // namespace lm

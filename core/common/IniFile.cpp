@@ -101,11 +101,6 @@ QStringList TIniFile::Sections() const
     return names;
 }
 
-bool TIniFile::HasSection(const QString &section) const
-{
-    return FindSection(section) != nullptr;
-}
-
 QStringList TIniFile::Keys(const QString &section) const
 {
     QStringList keys;

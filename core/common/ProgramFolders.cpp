@@ -20,6 +20,12 @@ QString EnvironmentFolder(const char *name)
     return Clean(qEnvironmentVariable(name));
 }
 
+QString XdgBaseFolder(const char *name, const QString &homeRelativeFallback)
+{
+    const QString value = qEnvironmentVariable(name);
+    return QDir::isAbsolutePath(value) ? QDir::cleanPath(value) : QDir::home().filePath(homeRelativeFallback);
+}
+
 } // namespace
 
 QString ProgramFolder()
@@ -27,11 +33,11 @@ QString ProgramFolder()
     const QString home = EnvironmentFolder("LEVYMARCH_HOME");
     if (!home.isEmpty())
         return home;
-    QString data = EnvironmentFolder("XDG_DATA_HOME");
-    if (data.isEmpty())
-        data = QDir::home().filePath(QStringLiteral(".local/share"));
-    return QDir(data).filePath(QStringLiteral("levymarch"));
+    return QDir(XdgDataHome()).filePath(QStringLiteral("levymarch"));
 }
+
+QString XdgDataHome() { return XdgBaseFolder("XDG_DATA_HOME", QStringLiteral(".local/share")); }
+QString XdgConfigHome() { return XdgBaseFolder("XDG_CONFIG_HOME", QStringLiteral(".config")); }
 
 QString ProgramFilePath(const QString &name) { return QDir(ProgramFolder()).filePath(name); }
 QString ProgramIniPath() { return ProgramFilePath(QStringLiteral("levymarch.ini")); }

@@ -9,6 +9,11 @@
 namespace lm {
 
 QString ProgramFolder();
+// The user's base folders of the freedesktop rules: $XDG_DATA_HOME and
+// $XDG_CONFIG_HOME when they hold an absolute path (an empty or relative one
+// is ignored), else ~/.local/share and ~/.config.
+QString XdgDataHome();
+QString XdgConfigHome();
 // A file or folder directly in the program folder.
 QString ProgramFilePath(const QString &name);
 // The program INI ("levymarch.ini"), shared by the windows and the command-line tool.

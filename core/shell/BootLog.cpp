@@ -35,12 +35,6 @@ void StartBootLog(bool enabled)
     file.open(QIODevice::WriteOnly | QIODevice::Truncate);
 }
 
-bool BootLogEnabled()
-{
-    QMutexLocker locker(&g_lock);
-    return g_enabled;
-}
-
 void BootLog(const QString &message)
 {
     QMutexLocker locker(&g_lock);

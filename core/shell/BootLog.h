@@ -13,7 +13,6 @@ namespace lm {
 // With `enabled` the log is created empty (an old one emptied) and written from
 // now on; without it nothing is written.
 void StartBootLog(bool enabled);
-bool BootLogEnabled();
 // One line: "mm/dd/yy hh:nn:ssa/p", two blanks, the message, CR LF.
 void BootLog(const QString &message);
 // The clock of the time stamps (a day value); tests set a fixed one, nullptr

@@ -16,8 +16,11 @@ bool IsSwitch(const QString &argument)
 
 TCommandLine::TCommandLine(const QStringList &arguments) : m_arguments(arguments)
 {
-    if (!arguments.isEmpty() && !IsSwitch(arguments.first()))
-        m_fileToOpen = arguments.first();
+    for (const QString &argument : arguments)
+        if (!IsSwitch(argument)) {
+            m_fileToOpen = argument;
+            break;
+        }
 }
 
 bool TCommandLine::IntegratedMode(bool integrationSetting) const

@@ -15,7 +15,7 @@ public:
     // The arguments after the program's own name.
     explicit TCommandLine(const QStringList &arguments);
 
-    // The first argument when it is not a switch; empty otherwise.
+    // The first argument that is not a switch; empty when there is none.
     QString FileToOpen() const { return m_fileToOpen; }
     bool LogRequested() const { return HasSwitch(QStringLiteral("/LOG")); }
     // The integration setting, overruled by /NOCASEWELL and then by /CASEWELL,

@@ -1,5 +1,6 @@
 #include "shell/ConfigurationFiles.h"
 
+#include "common/Dates.h"
 #include "common/FileUtils.h"
 #include "common/IniFile.h"
 #include "common/Messages.h"
@@ -11,6 +12,7 @@
 #include "shell/ReportIdentification.h"
 #include "shell/States.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -35,12 +37,22 @@ QString StateFile(const QString &name)
                                          : FindFileCaseless(QDir(StateSystemFolder()).filePath(name));
 }
 
-void ReadProgramIni(TConfiguration &config, const QString &path)
+// A configuration file that exists but cannot be read: the values in memory
+// stand in for it, and nothing is saved until a load reads every file again,
+// so that what it holds is not overwritten with what little is known.
+QString g_unreadableFile;
+
+void ReportUnreadable(const QString &path)
+{
+    g_unreadableFile = path;
+    ShowError(QStringLiteral("The configuration file %1 cannot be read: the default settings are used, "
+                             "and the configuration is not saved.").arg(path));
+}
+
+void ReadProgramIni(TConfiguration &config, const TIniFile &ini, const QString &path)
 {
     const QString name = BareFileName(path);
     BootLog(QStringLiteral("Loading ") + name);
-    TIniFile ini;
-    ini.Load(path);
     BootLog(QStringLiteral("Reading Controls"));
     config.ReadFrom(ini);
     BootLog(QStringLiteral("Reading Custom Help Items"));
@@ -53,9 +65,13 @@ void ReadFirstRun(TConfiguration &config, IStateChooser &chooser)
 {
     const int index = DetectState(chooser);
     SetState(index);
+    const QString path = StateFile(QStringLiteral("State.ini"));
     TIniFile stateIni;
-    if (stateIni.Load(StateFile(QStringLiteral("State.ini"))) == TIniFile::TLoad::Loaded)
+    const TIniFile::TLoad load = stateIni.Load(path);
+    if (load == TIniFile::TLoad::Loaded)
         config.ReadFrom(stateIni);
+    else if (load == TIniFile::TLoad::Unreadable)
+        ReportUnreadable(path);
     config.SetValue(QStringLiteral("State"), StateName(index));
 }
 
@@ -68,16 +84,52 @@ void LoadRecentWork()
 void ApplyRunOnce(TConfiguration &config)
 {
     const QString path = StateFile(QStringLiteral("RunOnce.ini"));
-    if (path.isEmpty() || !QFileInfo(path).isFile())
-        return;
     TIniFile runOnce;
-    runOnce.Load(path);
-    config.ReadFrom(runOnce);
-    // Its values are kept once they are saved; until then it stays for the next start.
-    if (!SaveConfiguration())
+    const TIniFile::TLoad load = runOnce.Load(path);
+    if (load == TIniFile::TLoad::Missing)
         return;
+    if (load == TIniFile::TLoad::Unreadable) {
+        ShowError(QStringLiteral("%1 cannot be read: its settings are not applied, and it is kept.").arg(path));
+        return;
+    }
+    // Its values count once they are saved; until then it stays for the next start.
+    const TConfiguration before = config;
+    config.ReadFrom(runOnce);
+    if (!SaveConfiguration()) {
+        config = before;
+        return;
+    }
     BootLog(QStringLiteral("Loading RunOnce.ini"));
     QFile::remove(path);
+}
+
+// The date of the running program's file, as the Update tab shows it.
+QString ProgramFileDate()
+{
+    const QDateTime modified = QFileInfo(QStringLiteral("/proc/self/exe")).lastModified();
+    if (!modified.isValid())
+        return QString();
+    const QDate date = modified.date();
+    const QTime time = modified.time();
+    const double value = EncodeDate(date.year(), date.month(), date.day())
+        + (time.hour() * 3600 + time.minute() * 60 + time.second()) / 86400.0;
+    return FormatDateTime(value, QStringLiteral("mm/dd/yyyy  hh:nna/p"));
+}
+
+// The values of the Update tab that the program works out itself. The updater
+// keeps the state's template and documentation versions in the program INI,
+// in a section named after the state.
+void FillInformationValues(TConfiguration &config)
+{
+    config.SetValue(QStringLiteral("ExeVersion"), ProgramVersion());
+    config.SetValue(QStringLiteral("ExeDate"), ProgramFileDate());
+    TIniFile ini;
+    ini.Load(ProgramIniPath());
+    const QString state = StateIndex() == kNoState ? QString() : StateName(StateIndex());
+    config.SetValue(QStringLiteral("TemplateVersion"),
+                    state.isEmpty() ? QString() : ini.Value(state, QStringLiteral("TemplateVersion")));
+    config.SetValue(QStringLiteral("HelpVersion"),
+                    state.isEmpty() ? QString() : ini.Value(state, QStringLiteral("HelpVersion")));
 }
 
 } // namespace
@@ -90,13 +142,22 @@ const TAppliedConfiguration &AppliedConfiguration()
 void LoadConfiguration(IStateChooser &chooser)
 {
     TConfiguration &config = Configuration();
+    g_unreadableFile.clear();
     // Saving writes the list too, so it is read before anything saves.
     LoadRecentWork();
-    const QString iniPath = ProgramIniPath();
-    if (QFileInfo(iniPath).isFile())
-        ReadProgramIni(config, iniPath);
-    else
+    const QString iniPath = FindFileCaseless(ProgramIniPath());
+    TIniFile ini;
+    switch (ini.Load(iniPath)) {
+    case TIniFile::TLoad::Loaded:
+        ReadProgramIni(config, ini, iniPath);
+        break;
+    case TIniFile::TLoad::Missing:
         ReadFirstRun(config, chooser);
+        break;
+    case TIniFile::TLoad::Unreadable:
+        ReportUnreadable(iniPath);
+        break;
+    }
 
     int index = StateIndexOfName(config.Value(QStringLiteral("State")).trimmed());
     if (index < 0 || index == kNoState) {
@@ -104,21 +165,29 @@ void LoadConfiguration(IStateChooser &chooser)
         config.SetValue(QStringLiteral("State"), StateName(index));
     }
     SetState(index);
-    Customization().Load();
-    ReportIdentification().Load();
 
     ApplyRunOnce(config);
     config.SetValue(QStringLiteral("UpdateURL"), CurrentUpdateUrl(config.Value(QStringLiteral("UpdateURL"))));
     ApplyConfiguration();
 }
 
+QString UnreadableConfigurationFile()
+{
+    return g_unreadableFile;
+}
+
 bool SaveConfiguration()
 {
-    const QString path = ProgramIniPath();
-    QDir().mkpath(ProgramFolder());
+    const QString path = FindFileCaseless(ProgramIniPath());
     // The program INI holds the windows' sections too: only this one is replaced.
     TIniFile ini;
-    ini.Load(path);
+    QString unreadable = g_unreadableFile;
+    if (unreadable.isEmpty() && ini.Load(path) == TIniFile::TLoad::Unreadable)
+        unreadable = path;
+    if (!unreadable.isEmpty()) {
+        ShowError(QStringLiteral("The configuration is not saved: %1 cannot be read.").arg(unreadable));
+        return false;
+    }
     Configuration().WriteTo(ini);
     if (!ini.Save(path)) {
         ShowError(QStringLiteral("The configuration cannot be saved to %1.").arg(path));
@@ -132,13 +201,21 @@ bool SaveConfiguration()
 
 void ApplyConfiguration()
 {
-    const TConfiguration &config = Configuration();
+    TConfiguration &config = Configuration();
     LoadRecentWork();
     g_applied.backgroundColour = config.BackgroundColour();
     g_applied.autoSaveEnabled = config.IsChecked(QStringLiteral("UseTimedSaves"));
     g_applied.autoSaveMilliseconds = config.AutoSaveMilliseconds();
     g_applied.removableDrive = config.Value(QStringLiteral("FloppyDrive"));
     g_applied.proxyServer = config.Value(QStringLiteral("ProxyServer"));
+    FillInformationValues(config);
+    Customization().Load();
+    ReportIdentification().Load();
+}
+
+QString ProgramVersion()
+{
+    return QStringLiteral(LEVYMARCH_VERSION);
 }
 
 void AddRecentWork(const QString &folderName)

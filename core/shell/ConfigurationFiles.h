@@ -22,15 +22,26 @@ const TAppliedConfiguration &AppliedConfiguration();
 
 // The program INI when it exists; at the first run the state of the program
 // folder (or of the chooser) and its "State.ini". Then the state is applied,
-// the customisation loaded, "RunOnce.ini" of the state system folder read over
-// the values, saved and deleted, and the configuration applied. Raises
-// EFailure when the state's folder cannot be made.
+// "RunOnce.ini" of the state system folder read over the values, saved and
+// deleted, and the configuration applied. Raises EFailure when the state's
+// folder cannot be made. A program INI or "State.ini" that exists but cannot
+// be read is reported: the values in memory stay, and the configuration is not
+// saved until a later load reads it. An unreadable "RunOnce.ini" is reported,
+// not applied and kept.
 void LoadConfiguration(IStateChooser &chooser);
+// The configuration file the last load could not read; empty when it read all.
+QString UnreadableConfigurationFile();
 // Writes the section (every setting and the 15 help rows) into the program INI,
 // keeping its other sections, and the recent work list; then applies. False
-// after an error message when the INI cannot be written.
+// after an error message when the INI cannot be read or written.
 bool SaveConfiguration();
+// Puts the settings to work, fills the computed values of the Update tab
+// (ExeVersion, ExeDate, and the state's TemplateVersion and HelpVersion kept
+// by the updater) and reloads the customisation and the report identification.
 void ApplyConfiguration();
+
+// The program's version, as the build names it.
+QString ProgramVersion();
 
 // Puts the folder at the top of the recent work list and writes the list.
 void AddRecentWork(const QString &folderName);

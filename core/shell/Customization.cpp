@@ -46,8 +46,8 @@ void TCustomization::Load()
     m_source = FindStateOrProgramFile(QStringLiteral("Config.dat"));
     if (m_source.isEmpty())
         m_source = FindStateOrProgramFile(QStringLiteral("Hints.ini"));
-    if (m_source.isEmpty() && QFileInfo(ProgramIniPath()).isFile())
-        m_source = ProgramIniPath();
+    if (m_source.isEmpty() && QFileInfo(FindFileCaseless(ProgramIniPath())).isFile())
+        m_source = FindFileCaseless(ProgramIniPath());
     if (m_source.isEmpty())
         return;
     if (m_source.endsWith(QStringLiteral(".INI"), Qt::CaseInsensitive)) {

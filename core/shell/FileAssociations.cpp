@@ -1,8 +1,9 @@
 #include "shell/FileAssociations.h"
 
-#include "common/IniFile.h"
-#include "common/ProgramFolders.h"
 #include "common/FileUtils.h"
+#include "common/IniFile.h"
+#include "common/Messages.h"
+#include "common/ProgramFolders.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,25 +11,28 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <optional>
+
 namespace lm {
 
 namespace {
 
 const QString kDefaultsSection = QStringLiteral("[Default Applications]");
+const QString kDesktopEntrySection = QStringLiteral("[Desktop Entry]");
 
-QString EnvironmentFolder(const char *name, const QString &fallback)
-{
-    const QString value = qEnvironmentVariable(name);
-    // The base directory specification ignores relative paths.
-    return QDir::isAbsolutePath(value) ? value : QDir::home().filePath(fallback);
-}
-
-QStringList ReadLines(const QString &path)
+// The file's lines: none when it is missing, nothing at all when it exists but
+// cannot be read whole (a list cut short must never be written back).
+std::optional<QStringList> ReadLines(const QString &path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QStringList lines = QString::fromUtf8(file.read(TFileAssociations::kMaxFileSize)).split(u'\n');
+    if (!file.exists())
+        return QStringList();
+    if (!file.open(QIODevice::ReadOnly) || file.size() > TFileAssociations::kMaxFileSize)
+        return std::nullopt;
+    const QByteArray bytes = file.read(TFileAssociations::kMaxFileSize);
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    QStringList lines = QString::fromUtf8(bytes).split(u'\n');
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     return lines;
@@ -39,13 +43,13 @@ bool IsSectionLine(const QString &line)
     return line.trimmed().startsWith(u'[');
 }
 
-// The value of `key` in the [Default Applications] group of mimeapps.list.
-QString DefaultApplication(const QStringList &lines, const QString &key)
+// The value of `key` in the group `section` ("[Default Applications]").
+QString GroupValue(const QStringList &lines, const QString &section, const QString &key)
 {
     bool inSection = false;
     for (const QString &line : lines) {
         if (IsSectionLine(line)) {
-            inSection = line.trimmed() == kDefaultsSection;
+            inSection = line.trimmed() == section;
             continue;
         }
         const qsizetype equals = line.indexOf(u'=');
@@ -53,6 +57,61 @@ QString DefaultApplication(const QStringList &lines, const QString &key)
             return line.mid(equals + 1).trimmed();
     }
     return QString();
+}
+
+// The program an Exec value starts: its first argument with the escapes of the
+// value, the quoting and the "%%" field code undone.
+QString ExecProgram(const QString &value)
+{
+    QString text;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        QChar c = value[i];
+        if (c == u'\\' && i + 1 < value.size()) {
+            c = value[++i];
+            if (c == u's')
+                c = u' ';
+        }
+        text += c;
+    }
+    QString program;
+    if (text.startsWith(u'"')) {
+        for (qsizetype i = 1; i < text.size() && text[i] != u'"'; ++i) {
+            if (text[i] == u'\\' && i + 1 < text.size())
+                ++i;
+            program += text[i];
+        }
+    } else {
+        program = text.section(u' ', 0, 0);
+    }
+    return program.replace(QStringLiteral("%%"), QStringLiteral("%"));
+}
+
+bool SameProgram(const QString &a, const QString &b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    if (QDir::cleanPath(a) == QDir::cleanPath(b))
+        return true;
+    const QString canonical = QFileInfo(a).canonicalFilePath();
+    return !canonical.isEmpty() && canonical == QFileInfo(b).canonicalFilePath();
+}
+
+// Writes a file of the user's desktop. One the user keeps as a link (into a
+// folder of settings kept elsewhere, say) is written where the link leads, so
+// the link stays a link.
+bool WriteDesktopFile(const QString &path, const QByteArray &bytes)
+{
+    const QFileInfo info(path);
+    const QString target = info.isSymLink() ? info.canonicalFilePath() : path;
+    if (target.isEmpty()) {
+        ShowError(QStringLiteral("%1 is a link that leads nowhere; it is left as it is.").arg(path));
+        return false;
+    }
+    if (!WriteFileSafely(target, bytes)) {
+        ShowError(QStringLiteral("%1 cannot be written.").arg(target));
+        return false;
+    }
+    return true;
 }
 
 // Sets `key` in the [Default Applications] group, keeping every other line.
@@ -141,35 +200,36 @@ QString TFileAssociations::MimeType(const TKind &kind)
 
 TFileAssociations::TFileAssociations(const QString &programPath) : m_programPath(programPath) {}
 
-QString TFileAssociations::DataHome()
-{
-    return EnvironmentFolder("XDG_DATA_HOME", QStringLiteral(".local/share"));
-}
-
-QString TFileAssociations::ConfigHome()
-{
-    return EnvironmentFolder("XDG_CONFIG_HOME", QStringLiteral(".config"));
-}
-
 QString TFileAssociations::MimePackagePath()
 {
-    return QDir(DataHome()).filePath(QStringLiteral("mime/packages/levymarch.xml"));
+    return QDir(XdgDataHome()).filePath(QStringLiteral("mime/packages/levymarch.xml"));
 }
 
 QString TFileAssociations::DesktopEntryPath()
 {
-    return QDir(DataHome()).filePath(QStringLiteral("applications/") + QLatin1String(kDesktopFile));
+    return QDir(XdgDataHome()).filePath(QStringLiteral("applications/") + QLatin1String(kDesktopFile));
 }
 
 QString TFileAssociations::MimeAppsPath()
 {
-    return QDir(ConfigHome()).filePath(QStringLiteral("mimeapps.list"));
+    return QDir(XdgConfigHome()).filePath(QStringLiteral("mimeapps.list"));
 }
 
 bool TFileAssociations::IsAssociated(const TKind &kind) const
 {
-    const QString value = DefaultApplication(ReadLines(MimeAppsPath()), MimeType(kind));
-    return value.section(u';', 0, 0).trimmed() == QLatin1String(kDesktopFile);
+    const std::optional<QStringList> defaults = ReadLines(MimeAppsPath());
+    if (!defaults
+        || GroupValue(*defaults, kDefaultsSection, MimeType(kind)).section(u';', 0, 0).trimmed()
+               != QLatin1String(kDesktopFile))
+        return false;
+    return EntryStartsThisProgram();
+}
+
+bool TFileAssociations::EntryStartsThisProgram() const
+{
+    const std::optional<QStringList> entry = ReadLines(DesktopEntryPath());
+    return entry && SameProgram(ExecProgram(GroupValue(*entry, kDesktopEntrySection, QStringLiteral("Exec"))),
+                                m_programPath);
 }
 
 bool TFileAssociations::ShouldAsk() const
@@ -191,10 +251,18 @@ bool TFileAssociations::DontAskAgain()
 
 bool TFileAssociations::SetDontAskAgain(bool dontAsk)
 {
+    const QString path = FindFileCaseless(ProgramIniPath());
     TIniFile ini;
-    ini.Load(ProgramIniPath());
+    if (ini.Load(path) == TIniFile::TLoad::Unreadable) {
+        ShowError(QStringLiteral("\"Don't ask again\" is not saved: %1 cannot be read.").arg(path));
+        return false;
+    }
     ini.SetValue(QStringLiteral("FileAssociation"), QStringLiteral("AskForAssociations"), YesNoText(dontAsk));
-    return QDir().mkpath(ProgramFolder()) && ini.Save(ProgramIniPath());
+    if (!ini.Save(path)) {
+        ShowError(QStringLiteral("\"Don't ask again\" cannot be saved to %1.").arg(path));
+        return false;
+    }
+    return true;
 }
 
 QByteArray TFileAssociations::MimePackage() const
@@ -235,22 +303,25 @@ QByteArray TFileAssociations::DesktopEntry() const
 bool TFileAssociations::Associate(const QStringList &extensions) const
 {
     // A line break would end the Exec key and start another.
-    if (m_programPath.contains(u'\n') || m_programPath.contains(u'\r'))
+    if (m_programPath.contains(u'\n') || m_programPath.contains(u'\r')) {
+        ShowError(QStringLiteral("A program path with a line break cannot be made known to the desktop."));
         return false;
-    if (!WriteFileSafely(MimePackagePath(), MimePackage()) || !WriteFileSafely(DesktopEntryPath(), DesktopEntry()))
+    }
+    std::optional<QStringList> lines = ReadLines(MimeAppsPath());
+    if (!lines) {
+        ShowError(QStringLiteral("%1 cannot be read; the file associations are left as they are.").arg(MimeAppsPath()));
         return false;
-    // A file too large to be read whole is left alone rather than cut short.
-    if (QFileInfo(MimeAppsPath()).size() > kMaxFileSize)
+    }
+    if (!WriteDesktopFile(MimePackagePath(), MimePackage()) || !WriteDesktopFile(DesktopEntryPath(), DesktopEntry()))
         return false;
-    QStringList lines = ReadLines(MimeAppsPath());
     for (const TKind &kind : Kinds())
         if (extensions.contains(QLatin1String(kind.extension), Qt::CaseInsensitive))
-            SetDefaultApplication(lines, MimeType(kind), QLatin1String(kDesktopFile) + u';');
-    if (!WriteFileSafely(MimeAppsPath(), (lines.join(u'\n') + u'\n').toUtf8()))
+            SetDefaultApplication(*lines, MimeType(kind), QLatin1String(kDesktopFile) + u';');
+    if (!WriteDesktopFile(MimeAppsPath(), (lines->join(u'\n') + u'\n').toUtf8()))
         return false;
-    RunWhenPresent(QStringLiteral("update-mime-database"), QDir(DataHome()).filePath(QStringLiteral("mime")));
+    RunWhenPresent(QStringLiteral("update-mime-database"), QDir(XdgDataHome()).filePath(QStringLiteral("mime")));
     RunWhenPresent(QStringLiteral("update-desktop-database"),
-                   QDir(DataHome()).filePath(QStringLiteral("applications")));
+                   QDir(XdgDataHome()).filePath(QStringLiteral("applications")));
     return true;
 }
 

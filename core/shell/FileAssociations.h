@@ -27,7 +27,8 @@ public:
     // `programPath`: the program the desktop entry starts.
     explicit TFileAssociations(const QString &programPath);
 
-    // True when the user's default application for the kind's type is this program's entry.
+    // True when the user's default application for the kind's type is our
+    // desktop entry, and that entry starts this program.
     bool IsAssociated(const TKind &kind) const;
     // Asked at start: unless "Don't ask again" was chosen, while a kind is not associated.
     bool ShouldAsk() const;
@@ -36,13 +37,13 @@ public:
     static bool SetDontAskAgain(bool dontAsk);
 
     // Writes the types and the desktop entry and makes the program the default
-    // for the given extensions; then has the desktop's caches refreshed. False
-    // when a file cannot be written.
+    // for the given extensions; then has the desktop's caches refreshed. A file
+    // kept as a link is written where the link leads. False, after a message,
+    // when the user's default applications cannot be read (they are never
+    // written over then) or a file cannot be written.
     bool Associate(const QStringList &extensions) const;
 
-    // $XDG_DATA_HOME (~/.local/share) and $XDG_CONFIG_HOME (~/.config).
-    static QString DataHome();
-    static QString ConfigHome();
+    // Below XdgDataHome() and XdgConfigHome().
     static QString MimePackagePath();
     static QString DesktopEntryPath();
     static QString MimeAppsPath();
@@ -51,6 +52,7 @@ public:
     static constexpr qint64 kMaxFileSize = 1024 * 1024;
 
 private:
+    bool EntryStartsThisProgram() const;
     QByteArray MimePackage() const;
     QByteArray DesktopEntry() const;
     QString m_programPath;

@@ -1,15 +1,41 @@
 #include "shell/FolderCopy.h"
 
+#include "common/FileUtils.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstdio>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace lm {
 
 namespace {
 
+bool SyncFolder(const QString &folder)
+{
+    const int handle = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (handle < 0)
+        return false;
+    const bool synced = ::fsync(handle) == 0 || errno == EINVAL;
+    ::close(handle);
+    return synced;
+}
+
+bool CopyAndSyncFile(const QString &source, const QString &target)
+{
+    if (!QFile::copy(source, target))
+        return false;
+    QFile copy(target);
+    return copy.open(QIODevice::ReadOnly) && SyncToDisk(copy);
+}
+
+// Every file and folder of the copy is on the disk before the copy is renamed
+// into place, so a crash never leaves a folder of empty files under the final name.
 bool CopyTree(const QString &source, const QString &target)
 {
     if (!QDir().mkpath(target))
@@ -21,11 +47,11 @@ bool CopyTree(const QString &source, const QString &target)
         if (entry.isDir() && entry.isSymLink())
             continue;
         const QString copy = QDir(target).filePath(entry.fileName());
-        const bool copied = entry.isDir() ? CopyTree(entry.filePath(), copy) : QFile::copy(entry.filePath(), copy);
+        const bool copied = entry.isDir() ? CopyTree(entry.filePath(), copy) : CopyAndSyncFile(entry.filePath(), copy);
         if (!copied)
             return false;
     }
-    return true;
+    return SyncFolder(target);
 }
 
 } // namespace
@@ -42,6 +68,7 @@ bool CopyFolderInPlace(const QString &source, const QString &target)
         QDir(temp).removeRecursively();
         return false;
     }
+    SyncFolder(QFileInfo(target).absolutePath());
     return true;
 }
 

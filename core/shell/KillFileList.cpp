@@ -1,6 +1,7 @@
 #include "shell/KillFileList.h"
 
 #include "common/FileUtils.h"
+#include "common/Messages.h"
 #include "common/Win1252.h"
 
 #include <QDir>
@@ -25,9 +26,19 @@ int TKillFileList::Process() const
     const QDir folder(m_folder);
     const QString listPath = FindFileCaseless(folder.filePath(QStringLiteral("KillFileList.TXT")));
     QFile list(listPath);
-    if (!list.open(QIODevice::ReadOnly))
+    if (!list.exists())
         return 0;
-    const QByteArray bytes = list.read(kMaxListSize);
+    // A list cut short could end in the first part of a name, which names
+    // another file: the list is taken whole or not at all.
+    QByteArray bytes;
+    if (list.open(QIODevice::ReadOnly) && list.size() <= kMaxListSize)
+        bytes = list.read(kMaxListSize + 1);
+    if (!list.isOpen() || list.error() != QFileDevice::NoError || list.size() > kMaxListSize
+        || bytes.size() > kMaxListSize) {
+        ShowError(QStringLiteral("%1 cannot be read whole: no file it names was deleted, and the list was kept.")
+                      .arg(listPath));
+        return 0;
+    }
     list.close();
 
     int deleted = 0;

@@ -13,6 +13,7 @@ class IStateChooser;
 // around it and what it does.
 struct TStartUpStep
 {
+    QString name;           // how other steps find it: "Configuration", "KillFileList", "CaseWorkingFolder"
     QString caption;        // logged before the step; none when empty
     std::function<void()> run;
     QString closingCaption; // logged after the step; none when empty
@@ -26,6 +27,12 @@ public:
     explicit TStartUpSequence(IStateChooser &chooser);
 
     const std::vector<TStartUpStep> &Steps() const { return m_steps; }
+
+    // Puts a step at `position` (0 first; past the end last).
+    void Insert(size_t position, TStartUpStep step);
+    // Puts a step just before the step called `name`; false, with nothing
+    // inserted, when there is none.
+    bool InsertBefore(const QString &name, TStartUpStep step);
 
     // Runs every step; a step that fails (EFailure) ends the sequence after its
     // message was shown. False then.

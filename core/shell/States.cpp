@@ -100,6 +100,7 @@ bool SetState(int index)
         return false;
     if (index == kNoState) {
         g_stateIndex = index;
+        SetStateSystemFolder(QString());
         return false;
     }
     const QString folder = FindFileCaseless(ProgramFilePath(StateCode(index)));

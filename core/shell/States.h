@@ -31,7 +31,8 @@ public:
 
 // Makes `index` the current state: its folder (program folder + code) becomes
 // the state system folder, filled from the default tables when new, and the
-// system tables are loaded. True when the state changed to a real one. Raises
+// system tables are loaded; kNoState leaves no state system folder. True when
+// the state changed to a real one. Raises
 // EFailure("No default system tables found.") when a new folder has no source;
 // then nothing changes.
 bool SetState(int index);

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <QRegularExpression>
+
+#include <thread>
 
 using namespace lm;
 
@@ -48,6 +51,40 @@ TEST_F(BootLogTest, LogIsEmptiedAtStartAndGetsOneStampedLinePerEntry)
     EXPECT_EQ(ReadFile(path), "03/05/21 02:07:09p  Application Start\r\n"
                               "12/31/21 12:00:01a  Splash screen displayed\r\n"
                               "01/01/22 12:30:59p  Creating forms..\r\n");
+}
+
+TEST_F(BootLogTest, EntriesOfTwoThreadsStayWholeLines)
+{
+    constexpr int kEntries = 400;
+    StartBootLog(true);
+    const auto writer = [](char thread) {
+        for (int i = 0; i < kEntries; ++i)
+            BootLog(QStringLiteral("%1 entry %2 of a line long enough to be written in more than one piece")
+                        .arg(QLatin1Char(thread)).arg(i));
+    };
+    std::thread first(writer, 'A');
+    std::thread second(writer, 'B');
+    first.join();
+    second.join();
+
+    const QByteArray log = ReadFile(HomePath(QStringLiteral("Bootlog.txt")));
+    ASSERT_TRUE(log.endsWith("\r\n"));
+    const QList<QByteArray> lines = log.chopped(1).split('\n');
+    ASSERT_EQ(lines.size(), 2 * kEntries);
+    const QRegularExpression whole(QStringLiteral(
+        "^\\d\\d/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d[ap]  ([AB]) entry (\\d+) of a line long enough to be "
+        "written in more than one piece\r$"));
+    int next[2] = {0, 0};
+    for (const QByteArray &line : lines) {
+        const QRegularExpressionMatch match = whole.match(QString::fromLatin1(line));
+        ASSERT_TRUE(match.hasMatch()) << line.toStdString();
+        // Each thread's entries keep their order.
+        int &expected = next[match.captured(1) == u"B"];
+        EXPECT_EQ(match.captured(2).toInt(), expected);
+        ++expected;
+    }
+    EXPECT_EQ(next[0], kEntries);
+    EXPECT_EQ(next[1], kEntries);
 }
 
 } // namespace

@@ -87,7 +87,7 @@ TEST_F(ConfigCliTest, SetSavesEveryValueAndGetReadsThemBack)
         EXPECT_EQ(get.ExitCode, 0) << read.key;
         EXPECT_EQ(get.Out, QLatin1String(read.value) + u'\n') << read.key;
     }
-    // The saved state applies at the next start.
+    // The state was applied when it was set.
     EXPECT_TRUE(QFileInfo(QDir(Home()).filePath(QStringLiteral("NV"))).isDir());
 }
 
@@ -108,6 +108,53 @@ TEST_F(ConfigCliTest, UnknownKeysFailAndSaveNothing)
     EXPECT_EQ(Config({QStringLiteral("set"), QStringLiteral("Division")}).ExitCode, 2);
     EXPECT_EQ(Config({QStringLiteral("get")}).ExitCode, 2);
     EXPECT_EQ(Config({QStringLiteral("list")}).ExitCode, 2);
+}
+
+TEST_F(ConfigCliTest, StateIsAppliedBeforeItIsSaved)
+{
+    ASSERT_EQ(Config({QStringLiteral("set"), QStringLiteral("Division=Audit")}, {QStringLiteral("--state"), QStringLiteral("AZ")})
+                  .ExitCode, 0);
+    const QByteArray before = IniBytes();
+    // Nevada's system folder cannot be made: a file has its name.
+    QFile blocker(QDir(Home()).filePath(QStringLiteral("NV")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const TRun run = Config({QStringLiteral("set"), QStringLiteral("Section=East"), QStringLiteral("State=Nevada")});
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_TRUE(run.Err.contains(u"NV")) << run.Err.toStdString();
+    EXPECT_EQ(IniBytes(), before);
+
+    ASSERT_EQ(Config({QStringLiteral("set"), QStringLiteral("State=CA")}).ExitCode, 0);
+    EXPECT_TRUE(QFileInfo(QDir(Home()).filePath(QStringLiteral("CA/Tax Rates.tab"))).isFile());
+    EXPECT_EQ(Config({QStringLiteral("get"), QStringLiteral("State")}).Out, u"California\n");
+}
+
+TEST_F(ConfigCliTest, ValuesWindows1252CannotHoldAreRefused)
+{
+    ASSERT_EQ(Config({QStringLiteral("set"), QStringLiteral("Department=Département du Trésor")}).ExitCode, 0);
+    const QByteArray before = IniBytes();
+    EXPECT_TRUE(before.contains("Department=D\xE9partement du Tr\xE9sor\r\n"));
+    for (const QString &value : {QStringLiteral("Division=Revenue \u7A0E"), QStringLiteral("Section=\u03A9 East")}) {
+        const TRun run = Config({QStringLiteral("set"), QStringLiteral("UseBackups=N"), value});
+        EXPECT_EQ(run.ExitCode, 1) << value.toStdString();
+        EXPECT_TRUE(run.Err.contains(u"Windows-1252")) << run.Err.toStdString();
+    }
+    EXPECT_EQ(IniBytes(), before);
+}
+
+TEST_F(ConfigCliTest, UnreadableProgramIniFailsAndIsKept)
+{
+    ASSERT_EQ(Config({QStringLiteral("set"), QStringLiteral("Division=Audit")}).ExitCode, 0);
+    QFile ini(ProgramIni());
+    ASSERT_TRUE(ini.resize(lm::TIniFile::kMaxFileSize + 1));
+    for (const QStringList &args : {QStringList{"get", "Division"}, QStringList{"set", "Division=East"}}) {
+        const TRun run = Config(args);
+        EXPECT_EQ(run.ExitCode, 1) << args.join(u' ').toStdString();
+        EXPECT_TRUE(run.Err.contains(ProgramIni())) << run.Err.toStdString();
+        EXPECT_TRUE(run.Out.isEmpty());
+    }
+    EXPECT_EQ(QFileInfo(ProgramIni()).size(), lm::TIniFile::kMaxFileSize + 1);
+    EXPECT_TRUE(IniBytes().contains("Division=Audit\r\n"));
 }
 
 } // namespace

@@ -5,12 +5,16 @@
 #include "shell/BootLog.h"
 #include "shell/Configuration.h"
 #include "shell/ConfigurationFiles.h"
+#include "shell/Customization.h"
+#include "shell/FileAssociations.h"
 #include "shell/RecentWorkList.h"
 #include "shell/States.h"
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 using namespace lm;
 using lm::test::TFixedChooser;
@@ -32,6 +36,14 @@ protected:
     QString Saved(const QString &key) const
     {
         return LoadIni(ProgramIni()).Value(QStringLiteral("Configuration"), key);
+    }
+
+    // An INI file that exists but cannot be read: too large to be one.
+    static void WriteUnreadableIni(const QString &path, const QByteArray &head)
+    {
+        WriteFile(path, head);
+        QFile file(path);
+        ASSERT_TRUE(file.resize(TIniFile::kMaxFileSize + 1));
     }
 };
 
@@ -118,8 +130,99 @@ TEST_F(ConfigurationFilesTest, RunOnceStaysWhenItsValuesCannotBeSaved)
     TFixedChooser chooser;
     LoadConfiguration(chooser);
     EXPECT_TRUE(QFileInfo::exists(HomePath(QStringLiteral("AZ/RunOnce.ini"))));
+    EXPECT_TRUE(Configuration().IsChecked(QStringLiteral("UseBackups")));
     EXPECT_TRUE(m_messages.errors.contains(
         QStringLiteral("The configuration cannot be saved to %1.").arg(ProgramIni())));
+}
+
+TEST_F(ConfigurationFilesTest, UnreadableProgramIniIsNoFirstRunAndNothingIsSavedOverIt)
+{
+    MakeTableFolder(QStringLiteral("AZ"), "AZ");
+    WriteFile(HomePath(QStringLiteral("AZ/State.ini")), "[Configuration]\r\nDepartment=From State.ini\r\n");
+    WriteFile(HomePath(QStringLiteral("AZ/RunOnce.ini")), "[Configuration]\r\nUseBackups=N\r\n");
+    WriteUnreadableIni(ProgramIni(), "[Configuration]\r\nState=Arizona\r\nDivision=Audit\r\n");
+    TFixedChooser chooser;
+    LoadConfiguration(chooser);
+
+    EXPECT_EQ(UnreadableConfigurationFile(), ProgramIni());
+    ASSERT_FALSE(m_messages.errors.isEmpty());
+    EXPECT_TRUE(m_messages.errors[0].contains(ProgramIni()));
+    // Not a first run: State.ini seeds nothing; the state comes from the program folder.
+    EXPECT_EQ(Configuration().Value(QStringLiteral("Department")), u"");
+    EXPECT_EQ(Configuration().Value(QStringLiteral("Division")), u"");
+    EXPECT_EQ(StateIndex(), 2);
+    // RunOnce.ini cannot be saved, so it is not applied and stays for a start that can.
+    EXPECT_TRUE(QFileInfo::exists(HomePath(QStringLiteral("AZ/RunOnce.ini"))));
+    EXPECT_TRUE(Configuration().IsChecked(QStringLiteral("UseBackups")));
+
+    m_messages.errors.clear();
+    EXPECT_FALSE(SaveConfiguration());
+    EXPECT_FALSE(TFileAssociations::SetDontAskAgain(true));
+    EXPECT_EQ(m_messages.errors.size(), 2);
+    for (const QString &error : m_messages.errors)
+        EXPECT_TRUE(error.contains(ProgramIni())) << error.toStdString();
+    EXPECT_EQ(QFileInfo(ProgramIni()).size(), TIniFile::kMaxFileSize + 1);
+    EXPECT_TRUE(ReadFile(ProgramIni()).startsWith("[Configuration]\r\nState=Arizona\r\n"));
+    EXPECT_FALSE(QFileInfo::exists(ProgramIni() + QStringLiteral(".LM$")));
+}
+
+TEST_F(ConfigurationFilesTest, UnreadableStateIniAtTheFirstRunIsReportedAndNothingSaved)
+{
+    MakeTableFolder(QStringLiteral("AZ"), "AZ");
+    WriteUnreadableIni(HomePath(QStringLiteral("AZ/State.ini")), "[Configuration]\r\nDepartment=Revenue\r\n");
+    TFixedChooser chooser;
+    LoadConfiguration(chooser);
+    EXPECT_EQ(StateIndex(), 2);
+    EXPECT_EQ(UnreadableConfigurationFile(), HomePath(QStringLiteral("AZ/State.ini")));
+    EXPECT_EQ(m_messages.errors.filter(HomePath(QStringLiteral("AZ/State.ini"))).size(), 1);
+    // A saved configuration would make the next start no first run, and State.ini would never seed it.
+    EXPECT_FALSE(SaveConfiguration());
+    EXPECT_FALSE(QFileInfo::exists(ProgramIni()));
+}
+
+TEST_F(ConfigurationFilesTest, UnreadableRunOnceIsNotAppliedKeptAndReported)
+{
+    MakeTableFolder(QStringLiteral("AZ"), "AZ");
+    WriteFile(ProgramIni(), "[Configuration]\r\nState=Arizona\r\n");
+    const QString runOnce = HomePath(QStringLiteral("AZ/RunOnce.ini"));
+    WriteUnreadableIni(runOnce, "[Configuration]\r\nUseBackups=N\r\n");
+    TFixedChooser chooser;
+    LoadConfiguration(chooser);
+    EXPECT_TRUE(Configuration().IsChecked(QStringLiteral("UseBackups")));
+    EXPECT_TRUE(QFileInfo::exists(runOnce));
+    // (The stand-in table folder adds the messages of the missing tables.)
+    EXPECT_EQ(m_messages.errors.filter(runOnce).size(), 1);
+    EXPECT_EQ(ReadFile(ProgramIni()), "[Configuration]\r\nState=Arizona\r\n");
+    // The program INI itself was read: the configuration can be saved.
+    EXPECT_TRUE(UnreadableConfigurationFile().isEmpty());
+    EXPECT_TRUE(SaveConfiguration());
+}
+
+TEST_F(ConfigurationFilesTest, ApplyingFillsTheInformationValuesAndReloadsTheCustomisation)
+{
+    MakeTableFolder(QStringLiteral("AZ"), "AZ");
+    WriteFile(ProgramIni(), "[Configuration]\r\nState=Arizona\r\nExeVersion=0.1\r\n"
+                            "[Alaska]\r\nTemplateVersion=1999.1\r\n"
+                            "[arizona]\r\ntemplateversion=2024.3\r\nHelpVersion=12\r\n");
+    TFixedChooser chooser;
+    LoadConfiguration(chooser);
+    const TConfiguration &config = Configuration();
+    EXPECT_EQ(config.Value(QStringLiteral("ExeVersion")), ProgramVersion());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+\\.\\d+")).match(ProgramVersion()).hasMatch());
+    EXPECT_EQ(config.Value(QStringLiteral("TemplateVersion")), u"2024.3");
+    EXPECT_EQ(config.Value(QStringLiteral("HelpVersion")), u"12");
+    // "mm/dd/yyyy  hh:nna/p" of this very program's file.
+    const QString exeDate = config.Value(QStringLiteral("ExeDate"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d/\\d\\d/\\d{4}  \\d\\d:\\d\\d[ap]$")).match(exeDate).hasMatch())
+        << exeDate.toStdString();
+    EXPECT_TRUE(exeDate.startsWith(QFileInfo(QStringLiteral("/proc/self/exe")).lastModified().toString(
+        QStringLiteral("MM/dd/yyyy  "))));
+
+    EXPECT_EQ(Customization().SourceFile(), ProgramIni());
+    WriteFile(HomePath(QStringLiteral("AZ/Hints.ini")), "[Main Hints]\r\nbtnOpen=Opens a folder\r\n");
+    ApplyConfiguration();
+    EXPECT_EQ(Customization().SourceFile(), HomePath(QStringLiteral("AZ/Hints.ini")));
+    EXPECT_EQ(Customization().Hint(QStringLiteral("Main Hints"), QStringLiteral("btnOpen")), u"Opens a folder");
 }
 
 TEST_F(ConfigurationFilesTest, BootLogOfTheLoadNamesTheStepsAndNoValues)

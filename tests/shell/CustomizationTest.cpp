@@ -1,5 +1,6 @@
 #include "ProgramFolderFixture.h"
 
+#include "audit/AuditFields.h"
 #include "common/ProgramFolders.h"
 #include "shell/Customization.h"
 #include "shell/ReportIdentification.h"
@@ -22,14 +23,16 @@ protected:
         SetStateSystemFolder(m_state);
     }
 
-    // Config.dat made from its text source by the table compiler.
-    void CompileConfigDat(const QString &path) const
+    // A table made from its text source by the table compiler.
+    static void CompileTable(const QString &source, const QString &path)
     {
         const lm::test::TRun run = lm::test::RunCli(
-            {QStringLiteral("tables"), QStringLiteral("compile"), QStringLiteral(LM_TEST_DATA "/shell/data/Config.dat.txt"),
+            {QStringLiteral("tables"), QStringLiteral("compile"), QStringLiteral(LM_TEST_DATA "/shell/data/") + source,
              path});
         ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
     }
+
+    static void CompileConfigDat(const QString &path) { CompileTable(QStringLiteral("Config.dat.txt"), path); }
 
     QString m_state;
 };
@@ -142,6 +145,30 @@ TEST_F(CustomizationTest, ReportIdentificationFallsBackToTheBuiltInTable)
     identification.Load();
     EXPECT_TRUE(identification.FromFile());
     EXPECT_EQ(identification.Table().ColCount(), 11);
+}
+
+TEST_F(CustomizationTest, ReportIdentificationReadsTheStatesTwoColumnTable)
+{
+    // The state's table comes before the program folder's.
+    CompileConfigDat(QDir(m_home).filePath(QStringLiteral("Report.dat")));
+    CompileTable(QStringLiteral("Report.dat.txt"), QDir(m_state).filePath(QStringLiteral("REPORT.DAT")));
+    TReportIdentification identification;
+    identification.Load();
+    ASSERT_TRUE(identification.FromFile());
+    const TSchedule &table = identification.Table();
+    ASSERT_EQ(table.ColCount(), 2);
+    EXPECT_EQ(table.Width(1), 12);
+    EXPECT_EQ(table.Width(2), 35);
+    const char *const expected[][2] = {
+        {"Account:", "Taxpayer ID"}, {"Permit No:", "License Number"}, {"Audit No:", "Audit Control Number"}};
+    ASSERT_EQ(table.RowCount(), 3);
+    for (int row = 1; row <= 3; ++row) {
+        EXPECT_EQ(table.GetCellText(1, row), QLatin1String(expected[row - 1][0]));
+        const QString field = table.GetCellText(2, row);
+        EXPECT_EQ(field, QLatin1String(expected[row - 1][1]));
+        // Each row names a field a report can fill in.
+        EXPECT_TRUE(TaxpayerFieldIndex(field) > 0 || AuditFieldIndex(field) > 0) << field.toStdString();
+    }
 }
 
 } // namespace

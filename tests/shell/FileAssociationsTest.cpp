@@ -116,7 +116,74 @@ TEST_F(FileAssociationsTest, ProgramPathIsQuotedForTheExecKey)
     ASSERT_TRUE(associations.Associate({}));
     EXPECT_TRUE(ReadFile(TFileAssociations::DesktopEntryPath())
                     .contains("\nExec=\"/opt/a\\\\\"b\\\\$c\\\\\\\\d%%e/levymarch\" %f\n"));
+    // Read back, the entry names the same program.
+    ASSERT_TRUE(associations.Associate({QStringLiteral("SCD")}));
+    EXPECT_TRUE(associations.IsAssociated(TFileAssociations::Kinds()[0]));
     EXPECT_FALSE(TFileAssociations(QStringLiteral("/opt/x\nExec=evil")).Associate({}));
+}
+
+TEST_F(FileAssociationsTest, AssociatedOnlyWhileOurEntryStartsThisProgram)
+{
+    const TFileAssociations associations(QStringLiteral("/opt/levymarch/bin/levymarch"));
+    ASSERT_TRUE(associations.Associate(AllExtensions()));
+    const TFileAssociations::TKind &schedule = TFileAssociations::Kinds()[0];
+    EXPECT_TRUE(associations.IsAssociated(schedule));
+    // The same program by another spelling of its path.
+    EXPECT_TRUE(TFileAssociations(QStringLiteral("/opt/levymarch/bin/../bin/levymarch")).IsAssociated(schedule));
+
+    // The entry names another program (an older install elsewhere).
+    EXPECT_FALSE(TFileAssociations(QStringLiteral("/usr/local/bin/levymarch")).IsAssociated(schedule));
+    EXPECT_TRUE(TFileAssociations(QStringLiteral("/usr/local/bin/levymarch")).ShouldAsk());
+
+    // The user's defaults still name our entry, but the entry is gone.
+    ASSERT_TRUE(QFile::remove(TFileAssociations::DesktopEntryPath()));
+    EXPECT_FALSE(associations.IsAssociated(schedule));
+    EXPECT_TRUE(associations.ShouldAsk());
+}
+
+TEST_F(FileAssociationsTest, UnreadableDefaultsAreNeverWrittenOver)
+{
+    const QString mimeApps = TFileAssociations::MimeAppsPath();
+    WriteFile(mimeApps, "[Default Applications]\ntext/html=browser.desktop;\n");
+    QFile file(mimeApps);
+    ASSERT_TRUE(file.resize(TFileAssociations::kMaxFileSize + 1));
+    const TFileAssociations associations(QStringLiteral("/usr/bin/levymarch"));
+    EXPECT_FALSE(associations.Associate(AllExtensions()));
+    ASSERT_EQ(m_messages.errors.size(), 1);
+    EXPECT_TRUE(m_messages.errors[0].contains(mimeApps));
+    EXPECT_EQ(QFileInfo(mimeApps).size(), TFileAssociations::kMaxFileSize + 1);
+    EXPECT_TRUE(ReadFile(mimeApps).startsWith("[Default Applications]\ntext/html=browser.desktop;\n"));
+    EXPECT_FALSE(QFileInfo::exists(TFileAssociations::DesktopEntryPath()));
+    EXPECT_FALSE(associations.IsAssociated(TFileAssociations::Kinds()[0]));
+}
+
+TEST_F(FileAssociationsTest, LinkedFilesAreWrittenWhereTheyLead)
+{
+    // Settings kept in a folder of their own, linked into place.
+    const QString kept = m_root.filePath(QStringLiteral("dotfiles"));
+    const QString keptMimeApps = QDir(kept).filePath(QStringLiteral("mimeapps.list"));
+    const QString keptEntry = QDir(kept).filePath(QStringLiteral("levymarch.desktop"));
+    WriteFile(keptMimeApps, "[Default Applications]\ntext/html=browser.desktop;\n");
+    WriteFile(keptEntry, "[Desktop Entry]\nExec=old\n");
+    QDir().mkpath(QFileInfo(TFileAssociations::MimeAppsPath()).absolutePath());
+    QDir().mkpath(QFileInfo(TFileAssociations::DesktopEntryPath()).absolutePath());
+    ASSERT_TRUE(QFile::link(keptMimeApps, TFileAssociations::MimeAppsPath()));
+    ASSERT_TRUE(QFile::link(keptEntry, TFileAssociations::DesktopEntryPath()));
+
+    const TFileAssociations associations(QStringLiteral("/usr/bin/levymarch"));
+    ASSERT_TRUE(associations.Associate({QStringLiteral("SCD")}));
+    EXPECT_TRUE(QFileInfo(TFileAssociations::MimeAppsPath()).isSymLink());
+    EXPECT_TRUE(QFileInfo(TFileAssociations::DesktopEntryPath()).isSymLink());
+    EXPECT_TRUE(ReadFile(keptMimeApps).contains("text/html=browser.desktop;\napplication/x-levymarch-schedule="
+                                                "levymarch.desktop;\n"));
+    EXPECT_TRUE(ReadFile(keptEntry).contains("\nExec=\"/usr/bin/levymarch\" %f\n"));
+    EXPECT_TRUE(associations.IsAssociated(TFileAssociations::Kinds()[0]));
+
+    // A link that leads nowhere is left as it is.
+    ASSERT_TRUE(QFile::remove(keptMimeApps));
+    EXPECT_FALSE(associations.Associate({QStringLiteral("SCD")}));
+    EXPECT_TRUE(QFileInfo(TFileAssociations::MimeAppsPath()).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(keptMimeApps));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "shell/KillFileList.h"
+#include "support/RecordingMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +72,26 @@ TEST(KillFileList, DeletesTheNamedFilesOfTheFolderAndThenItself)
     EXPECT_TRUE(QFile::exists(outside.filePath(QStringLiteral("passwd"))));
     EXPECT_TRUE(QFile::exists(QStringLiteral("/etc/passwd")));
     EXPECT_FALSE(QFile::exists(list.fileName()));
+}
+
+TEST(KillFileList, ListTooLongToReadWholeDeletesNothingAndStays)
+{
+    QTemporaryDir root;
+    lm::test::RecordingMessages messages;
+    Touch(root.filePath(QStringLiteral("Old Rates.tab")));
+    const QString listPath = root.filePath(QStringLiteral("KillFileList.TXT"));
+    QFile list(listPath);
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write("Old Rates.tab\r\n");
+    // The rest of the list lies beyond what is read.
+    ASSERT_TRUE(list.resize(TKillFileList::kMaxListSize + 1));
+    list.close();
+
+    EXPECT_EQ(TKillFileList(root.path()).Process(), 0);
+    EXPECT_TRUE(QFile::exists(root.filePath(QStringLiteral("Old Rates.tab"))));
+    EXPECT_EQ(QFileInfo(listPath).size(), TKillFileList::kMaxListSize + 1);
+    ASSERT_EQ(messages.errors.size(), 1);
+    EXPECT_TRUE(messages.errors[0].contains(listPath));
 }
 
 TEST(KillFileList, NoListNoChange)

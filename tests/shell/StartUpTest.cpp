@@ -91,14 +91,33 @@ TEST_F(StartUpTest, HeadlessStartFailsWithoutDefaultTables)
     EXPECT_FALSE(QFileInfo::exists(HomePath(QStringLiteral("AL"))));
 }
 
-TEST_F(StartUpTest, SequenceListsItsStepsInOrder)
+TEST_F(StartUpTest, StepsOfTheMainWindowRunWhereTheyAreInserted)
 {
+    MakeTableFolder(QStringLiteral("Default"), "Default");
     TFixedChooser chooser;
-    const TStartUpSequence sequence(chooser);
-    ASSERT_EQ(sequence.Steps().size(), 3u);
-    EXPECT_EQ(sequence.Steps()[0].caption, u"MainForm show event start.");
-    EXPECT_EQ(sequence.Steps()[0].closingCaption, u"Configuration files loaded.");
-    EXPECT_EQ(sequence.Steps()[1].caption, u"Processing KillFile List..");
+    TStartUpSequence sequence(chooser);
+    QStringList ran;
+    const auto step = [&ran](const QString &name) {
+        return TStartUpStep{name, {}, [&ran, name] { ran << (StateIndex() == kNoState ? name : name + QStringLiteral(" with state")); },
+                            {}};
+    };
+    sequence.Insert(0, step(QStringLiteral("First")));
+    ASSERT_TRUE(sequence.InsertBefore(QStringLiteral("KillFileList"), step(QStringLiteral("Logo"))));
+    sequence.Insert(sequence.Steps().size(), step(QStringLiteral("Last")));
+    sequence.Insert(99, step(QStringLiteral("Past the end")));
+    EXPECT_FALSE(sequence.InsertBefore(QStringLiteral("NoSuchStep"), step(QStringLiteral("Lost"))));
+
+    QStringList names;
+    for (const TStartUpStep &each : sequence.Steps())
+        names << each.name;
+    EXPECT_EQ(names, (QStringList{"First", "Configuration", "Logo", "KillFileList", "CaseWorkingFolder", "Last",
+                                  "Past the end"}));
+    EXPECT_EQ(sequence.Steps()[1].caption, u"MainForm show event start.");
+    EXPECT_EQ(sequence.Steps()[1].closingCaption, u"Configuration files loaded.");
+    EXPECT_EQ(sequence.Steps()[3].caption, u"Processing KillFile List..");
+
+    ASSERT_TRUE(sequence.Run());
+    EXPECT_EQ(ran, (QStringList{"First", "Logo with state", "Last with state", "Past the end with state"}));
 }
 
 } // namespace

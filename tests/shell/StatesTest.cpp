@@ -100,9 +100,10 @@ TEST_F(StateTest, ExistingFolderIsUsedAsItIsAndListenersHearOfTheChange)
     // The same state again is no change.
     EXPECT_FALSE(SetState(4));
     EXPECT_EQ(heard, 1);
-    // Unknown is a change, but to no state.
+    // Unknown is a change, but to no state: no state system folder either.
     EXPECT_FALSE(SetState(kNoState));
     EXPECT_EQ(StateIndex(), kNoState);
+    EXPECT_TRUE(StateSystemFolder().isEmpty());
     EXPECT_FALSE(SetState(99));
 }
 
