@@ -101,6 +101,11 @@ QStringList TIniFile::Sections() const
     return names;
 }
 
+bool TIniFile::HasSection(const QString &section) const
+{
+    return FindSection(section) != nullptr;
+}
+
 QStringList TIniFile::Keys(const QString &section) const
 {
     QStringList keys;

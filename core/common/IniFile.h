@@ -26,6 +26,7 @@ public:
     bool Save(const QString &path, bool keepBackups = false) const;
 
     QStringList Sections() const;
+    bool HasSection(const QString &section) const;
     QStringList Keys(const QString &section) const;
     bool HasKey(const QString &section, const QString &key) const;
     // The value, or `fallback` when the section or the key is missing.
