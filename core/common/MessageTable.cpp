@@ -23,6 +23,9 @@ const MessageRow kRows[] = {
     {"PENALTY.ATF", 2, kPenaltyText},
     {"CREDIT.ATF", 1, kCreditText},
     {"CREDIT.ATF", 2, kCreditText},
+    // The tax paid template is opened as CREDITS.ATF: its absence gets the same words.
+    {"CREDITS.ATF", 1, kCreditText},
+    {"CREDITS.ATF", 2, kCreditText},
     {"EXPORT.ATF", 1, kExportText},
     {"EXPORT.ATF", 2, kExportText},
     {"RELEASE", 3,

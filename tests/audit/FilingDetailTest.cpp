@@ -311,6 +311,9 @@ TEST(DefaultTemplates, CreditIsTheSameTemplateAsCredits)
     ASSERT_TRUE(credits.LoadFromFile(folder.filePath("CREDITS.ATF")));
     EXPECT_EQ(credits.ColumnHeading(2), u"Tax Paid|STATE");
     EXPECT_EQ(credits.Significance(2), csTaxCredit);
+    // Whichever name is missing, the user is told which template the state folder lacks.
+    EXPECT_EQ(LookupMessage("credits.atf ", 1, "File not found"), LookupMessage("CREDIT.ATF", 1, "File not found"));
+    EXPECT_NE(LookupMessage("CREDITS.ATF", 2, "File not found"), "File not found");
 }
 
 TEST(AuditFileName, OnlyTheAuditsOwnFiles)
