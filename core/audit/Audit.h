@@ -138,6 +138,7 @@ private:
     bool RecoverOwnFile(const QString &temp);
     void WarnOfChangedPeriod(int index) const;
     bool RenameAuditFiles(const QString &oldBase, const QString &newBase);
+    void CarryBackups(const QString &from, const QString &to);
     bool ClientsMayClose() const;
     QStringList FolderEntries() const;
 

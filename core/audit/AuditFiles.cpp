@@ -234,6 +234,14 @@ bool TAudit::RenameFile(const QString &oldName, const QString &newName)
         return false;
     NotifyFileChanged(from);
     NotifyFileChanged(to);
+    CarryBackups(from, to);
+    if (m_treeFilled)
+        FillTree();
+    return true;
+}
+
+void TAudit::CarryBackups(const QString &from, const QString &to)
+{
     // Backups under the new name belong to no current file, since the name was
     // free: the renamed file's own backups replace them.
     for (const char *suffix : {".bk1", ".bk2"}) {
@@ -248,9 +256,6 @@ bool TAudit::RenameFile(const QString &oldName, const QString &newName)
         NotifyFileChanged(backup);
         NotifyFileChanged(target);
     }
-    if (m_treeFilled)
-        FillTree();
-    return true;
 }
 
 bool TAudit::RenameFolder(const QString &newName)
@@ -291,6 +296,7 @@ bool TAudit::RenameAuditFiles(const QString &oldBase, const QString &newBase)
             if (RenameWithoutReplacing(from, to)) {
                 NotifyFileChanged(from);
                 NotifyFileChanged(to);
+                CarryBackups(from, to);
                 continue;
             }
             ShowWarning(QStringLiteral("The file ") + from + QStringLiteral(" could not be renamed to ") + to

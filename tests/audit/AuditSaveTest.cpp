@@ -165,8 +165,9 @@ TEST_F(AuditSave, AuditFilesFollowARenamedAuditButNoOtherAudits)
     const QString folder = MakeFolder("Acme", MinimalIni("Acme") + "[TPT/0012]\r\nTax Type=TPT\r\nLocation ID=0012\r\n"
                                                                    "[SALES]\r\nTax Type=SALES\r\n"
                                                                    "[SALES01]\r\nTax Type=SALES01\r\n");
-    for (const char *name : {"TPT0012.PER", "tpt0012 [X].per", "TPT0012.TPD", "TPT0012X.PER", "TPT0012 [X].SCD",
-                             "SALES.PER", "SALES [LOCAL].PER", "SALES01.PER", "SALES01 [LOCAL].PER", "SALES01.TPD"})
+    for (const char *name : {"TPT0012.PER", "TPT0012.PER.bk1", "tpt0012 [X].per", "TPT0012.TPD", "TPT0012X.PER",
+                             "TPT0012 [X].SCD", "SALES.PER", "SALES [LOCAL].PER", "SALES01.PER", "SALES01.PER.bk1",
+                             "SALES01 [LOCAL].PER", "SALES01.TPD"})
         WriteBytes(QDir(folder).filePath(name), name);
     TAudit audit(folder);
     audit.Load();
@@ -179,9 +180,11 @@ TEST_F(AuditSave, AuditFilesFollowARenamedAuditButNoOtherAudits)
     ASSERT_TRUE(audit.Save());
     RemoveFileChangeListener(listener);
 
-    EXPECT_EQ(FilesIn(folder), QStringList({"Notes.TXT", "SALES01 [LOCAL].PER", "SALES01.PER", "SALES01.TPD",
-                                            "TAXPAYER.INI", "TPT0012 [X].SCD", "TPT0012X.PER", "TPT0013 [X].per",
-                                            "TPT0013.PER", "TPT0013.TPD", "USE [LOCAL].PER", "USE.PER"}))
+    // Backups follow their file.
+    EXPECT_EQ(FilesIn(folder), QStringList({"Notes.TXT", "SALES01 [LOCAL].PER", "SALES01.PER", "SALES01.PER.bk1",
+                                            "SALES01.TPD", "TAXPAYER.INI", "TPT0012 [X].SCD", "TPT0012X.PER",
+                                            "TPT0013 [X].per", "TPT0013.PER", "TPT0013.PER.bk1", "TPT0013.TPD",
+                                            "USE [LOCAL].PER", "USE.PER"}))
         << FilesIn(folder).join(", ").toStdString();
     EXPECT_EQ(ReadBytes(QDir(folder).filePath("TPT0013.TPD")), "TPT0012.TPD");
     EXPECT_NE(std::find(notified.begin(), notified.end(), "TPT0012.PER"), notified.end());
