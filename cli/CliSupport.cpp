@@ -4,16 +4,12 @@
 #include "common/Messages.h"
 #include "schedule/Schedule.h"
 
-#include <QFile>
-
 namespace lm {
 
 int SaveSchedule(TSchedule &schedule, const QString &path, bool keepBackups)
 {
-    const QString temp = path + QStringLiteral(".LM$");
-    if (schedule.SaveToFile(temp) && CommitFile(temp, path, keepBackups))
+    if (schedule.SaveSafely(path, keepBackups))
         return kExitOk;
-    QFile::remove(temp);
     ShowError(QStringLiteral("Could not save %1.").arg(BareFileName(path)));
     return kExitFailed;
 }

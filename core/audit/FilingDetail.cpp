@@ -123,15 +123,10 @@ bool LoadStateTemplate(const QString &name, TSchedule &schedule)
 
 bool SaveFolderSchedule(TSchedule &schedule, const QString &path)
 {
-    const QString temp = TempPathOf(path);
-    const bool written = schedule.SaveToFile(temp);
-    if (!written)
-        QFile::remove(temp);
-    if (!written || !CommitFile(temp, path, Configuration().IsChecked(QStringLiteral("UseBackups")))) {
+    if (!schedule.SaveSafely(path, Configuration().IsChecked(QStringLiteral("UseBackups")))) {
         ShowError(QStringLiteral("The file %1 cannot be saved.").arg(BareFileName(path)));
         return false;
     }
-    schedule.SetFileName(path);
     NotifyFileChanged(path);
     return true;
 }

@@ -349,12 +349,17 @@ QString FormatDateTime(double value, const QString &format)
     return FormatDayValue(value, format, true);
 }
 
+double DateTimeValue(const QDateTime &moment)
+{
+    const QDate date = moment.date();
+    const QTime time = moment.time();
+    return EncodeDate(date.year(), date.month(), date.day())
+        + (time.hour() * 3600 + time.minute() * 60 + time.second()) / 86400.0;
+}
+
 double Now()
 {
-    const QDateTime now = QDateTime::currentDateTime();
-    const QTime time = now.time();
-    return EncodeDate(now.date().year(), now.date().month(), now.date().day())
-        + (time.hour() * 3600 + time.minute() * 60 + time.second()) / 86400.0;
+    return DateTimeValue(QDateTime::currentDateTime());
 }
 
 } // namespace lm

@@ -3,6 +3,8 @@
 #include <QString>
 #include <optional>
 
+class QDateTime;
+
 // The one date module of the system. A date value is a day count with fraction
 // from 30 December 1899 (day 0); schedule files add kFileDateOffset so that the
 // stored number counts days from 1 January 0001 as day 1.
@@ -42,6 +44,8 @@ QString FormatDate(double date, const QString &format = QString());
 // FormatDate with the time codes too: h hh, n nn (m mm right after an hour),
 // s ss, and "a/p" or "am/pm", which also switch the hour to the 12-hour clock.
 QString FormatDateTime(double value, const QString &format);
+// The day value of a local date and time, to the second.
+double DateTimeValue(const QDateTime &moment);
 // The day value of this moment, local time, to the second.
 double Now();
 

@@ -95,12 +95,8 @@ bool CommitFile(const QString &tempPath, const QString &finalPath, bool keepBack
             ::unlink(staged.constData());
     }
     // Make the rename itself durable.
-    const QByteArray folder = QFile::encodeName(QFileInfo(finalPath).absolutePath());
     if (!StepFails("sync folder"))
-        if (FILE *dir = std::fopen(folder.constData(), "r")) {
-            ::fsync(fileno(dir));
-            std::fclose(dir);
-        }
+        SyncFolder(QFileInfo(finalPath).absolutePath());
     return true;
 }
 
@@ -143,6 +139,16 @@ bool RenameWithoutReplacing(const QString &from, const QString &to)
     if (errno != EINVAL && errno != ENOSYS)
         return false;
     return !QFileInfo::exists(to) && std::rename(source.constData(), target.constData()) == 0;
+}
+
+bool SyncFolder(const QString &folder)
+{
+    const int handle = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (handle < 0)
+        return false;
+    const bool synced = ::fsync(handle) == 0 || errno == EINVAL;
+    ::close(handle);
+    return synced;
 }
 
 bool SyncToDisk(QFile &file)

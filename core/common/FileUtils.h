@@ -48,6 +48,9 @@ bool WriteFileSafely(const QString &path, const QByteArray &bytes, bool keepBack
 // entry. False when the target exists or the move fails.
 bool RenameWithoutReplacing(const QString &from, const QString &to);
 
+// Has the system put a folder's entries (names made, renamed, removed) on the disk.
+bool SyncFolder(const QString &folder);
+
 // Flushes the file and has the system put it on the disk, so that a file about
 // to be committed survives a crash. A device that cannot be synced (/dev/null)
 // counts as synced. False on failure, with the reason in FileErrorText.

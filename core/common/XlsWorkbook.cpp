@@ -364,7 +364,7 @@ std::optional<QList<QByteArray>> TXlsWorkbook::WorkbookStream() const
 
 bool TXlsWorkbook::SaveToFile(const QString &fileName, QString *error) const
 {
-    const QString temp = fileName + QStringLiteral(".LM$");
+    const QString temp = TempPathOf(fileName);
     const std::optional<QList<QByteArray>> stream = WorkbookStream();
     QString reason;
     if (!stream) {

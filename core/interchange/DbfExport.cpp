@@ -3,6 +3,7 @@
 #include "interchange/ScheduleExport.h"
 
 #include "common/Dates.h"
+#include "common/FileUtils.h"
 #include "common/Messages.h"
 #include "common/Money.h"
 #include "schedule/Schedule.h"
@@ -64,7 +65,7 @@ bool ExportDbf(const TSchedule &schedule, const QString &fileName)
         }
     }
 
-    const QString temp = ExportTempName(fileName);
+    const QString temp = TempPathOf(fileName);
     TDbfFile dbf;
     bool written = dbf.Create(temp);
     for (int col = 1; written && col <= schedule.ColCount(); ++col) {

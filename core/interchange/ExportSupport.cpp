@@ -43,11 +43,6 @@ QString ExportCellText(const TSchedule &schedule, int col, int row)
     return (def.UseCommas ? FormatThousands(value, 0, decimals) : FormatFixed(value, 0, decimals)).trimmed();
 }
 
-QString ExportTempName(const QString &fileName)
-{
-    return fileName + QStringLiteral(".LM$");
-}
-
 QString WriteFailure(const QString &fileName, const QString &reason)
 {
     if (reason.isEmpty())

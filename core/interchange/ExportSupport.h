@@ -20,6 +20,5 @@ QString WriteFailure(const QString &fileName, const QString &reason);
 // otherwise (or when the commit fails) removes it and shows WriteFailure with
 // `reason` (or the commit's).
 bool CommitExport(const QString &tempName, const QString &fileName, bool written, const QString &reason);
-QString ExportTempName(const QString &fileName);
 
 } // namespace lm

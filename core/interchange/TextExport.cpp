@@ -25,7 +25,7 @@ bool WriteLine(QFile &file, const QString &line)
 // quote inside doubled, so that any reader of the format gets the text back.
 bool ExportCsv(const TSchedule &schedule, const QString &fileName)
 {
-    const QString temp = ExportTempName(fileName);
+    const QString temp = TempPathOf(fileName);
     QFile file(temp);
     bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate);
     for (int row = 0; written && row <= schedule.RowCount(); ++row) {
@@ -55,7 +55,7 @@ bool ExportFixedText(const TSchedule &schedule, const QString &fileName)
             width = std::max(width, int(ExportCellText(schedule, col, row).size()));
         widths.push_back(width);
     }
-    const QString temp = ExportTempName(fileName);
+    const QString temp = TempPathOf(fileName);
     QFile file(temp);
     bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate);
     for (int row = 1; written && row <= schedule.RowCount(); ++row) {

@@ -2,6 +2,7 @@
 #include "interchange/ScheduleExport.h"
 #include "interchange/Wk1File.h"
 
+#include "common/FileUtils.h"
 #include "common/Messages.h"
 #include "schedule/Schedule.h"
 
@@ -18,7 +19,7 @@ bool ExportWk1(const TSchedule &schedule, const QString &fileName)
                       .arg(schedule.RowCount()));
         return false;
     }
-    const QString temp = ExportTempName(fileName);
+    const QString temp = TempPathOf(fileName);
     TWk1File wk1;
     bool written = wk1.Create(temp);
     for (int row = 0; written && row <= schedule.RowCount(); ++row) {

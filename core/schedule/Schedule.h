@@ -68,6 +68,11 @@ public:
     // schedule is replaced only when the bytes were recognised and read.
     bool LoadFromDevice(QIODevice &device, const QString &name, bool headerOnly = false, bool warn = true);
     bool SaveToFile(const QString &fileName);
+    // Saves the way every file of the system is saved: into the ".LM$" file,
+    // synced, then committed in place of `fileName` (with .bk1/.bk2 when
+    // `keepBackups`). A temporary file that could not be committed stays: it
+    // holds the only copy of the new version, for recovery.
+    bool SaveSafely(const QString &fileName, bool keepBackups);
     bool SaveRowRange(const QString &fileName, int firstRow, int lastRow);
     bool SaveTemplate(const QString &fileName);
     void CopyFrom(const TSchedule &source);

@@ -102,6 +102,20 @@ bool TSchedule::SaveToFile(const QString &fileName)
     return true;
 }
 
+bool TSchedule::SaveSafely(const QString &fileName, bool keepBackups)
+{
+    const QString temp = TempPathOf(fileName);
+    if (!TScheduleWriter(*this).Write(temp, 1, RowCount())) {
+        QFile::remove(temp);
+        return false;
+    }
+    if (!CommitFile(temp, fileName, keepBackups))
+        return false;
+    m_fileName = fileName;
+    m_modified = false;
+    return true;
+}
+
 bool TSchedule::SaveRowRange(const QString &fileName, int firstRow, int lastRow)
 {
     const int first = qMax(firstRow, 1);

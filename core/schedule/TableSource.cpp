@@ -315,9 +315,7 @@ bool CompileTableSource(const QString &sourceFile, const QString &tableFile, QSt
         error = QStringLiteral("%1: %2").arg(sourceFile, error);
         return false;
     }
-    const QString temp = tableFile + QStringLiteral(".LM$");
-    if (!schedule.SaveToFile(temp) || !CommitFile(temp, tableFile, false)) {
-        QFile::remove(temp);
+    if (!schedule.SaveSafely(tableFile, false)) {
         error = QStringLiteral("%1: could not be written").arg(tableFile);
         return false;
     }

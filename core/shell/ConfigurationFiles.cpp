@@ -109,11 +109,7 @@ QString ProgramFileDate()
     const QDateTime modified = QFileInfo(QStringLiteral("/proc/self/exe")).lastModified();
     if (!modified.isValid())
         return QString();
-    const QDate date = modified.date();
-    const QTime time = modified.time();
-    const double value = EncodeDate(date.year(), date.month(), date.day())
-        + (time.hour() * 3600 + time.minute() * 60 + time.second()) / 86400.0;
-    return FormatDateTime(value, QStringLiteral("mm/dd/yyyy  hh:nna/p"));
+    return FormatDateTime(DateTimeValue(modified), QStringLiteral("mm/dd/yyyy  hh:nna/p"));
 }
 
 // The values of the Update tab that the program works out itself. The updater

@@ -6,25 +6,11 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <cerrno>
 #include <cstdio>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace lm {
 
 namespace {
-
-bool SyncFolder(const QString &folder)
-{
-    const int handle = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (handle < 0)
-        return false;
-    const bool synced = ::fsync(handle) == 0 || errno == EINVAL;
-    ::close(handle);
-    return synced;
-}
 
 bool CopyAndSyncFile(const QString &source, const QString &target)
 {
@@ -61,7 +47,7 @@ bool CopyFolderInPlace(const QString &source, const QString &target)
     if (!QFileInfo(source).isDir() || QFileInfo::exists(target))
         return false;
     // A leftover of an interrupted copy is ours to throw away.
-    const QString temp = target + QStringLiteral(".LM$");
+    const QString temp = TempPathOf(target);
     QDir(temp).removeRecursively();
     if (!CopyTree(source, temp) || std::rename(QFile::encodeName(temp).constData(),
                                                QFile::encodeName(target).constData()) != 0) {

@@ -82,8 +82,9 @@ TEST(FileUtils, AFailingCommitStepLeavesACompleteVersion)
             const bool beforeReplace = failing == "replace" || (failing == "keep backup" && keepBackups);
             EXPECT_EQ(committed, !beforeReplace);
             EXPECT_EQ(Read(final), beforeReplace ? "old version" : "new version");
-            if (beforeReplace)
+            if (beforeReplace) {
                 EXPECT_EQ(Read(temp), "new version");
+            }
             const bool rotated = keepBackups && !beforeReplace && failing != "rotate backups";
             EXPECT_EQ(Read(final + ".bk1"), rotated ? "old version" : "older version");
             EXPECT_EQ(Read(final + ".bk2"), rotated ? "older version" : "oldest version");

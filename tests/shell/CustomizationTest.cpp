@@ -8,9 +8,28 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 using namespace lm;
 
 namespace {
+
+// A report identification table: two text columns of widths 12 and 35, each row
+// a label and the taxpayer or audit field a report fills in beside it.
+void ExpectIdentificationRows(const TSchedule &table, const std::vector<std::pair<const char *, const char *>> &rows)
+{
+    ASSERT_EQ(table.ColCount(), 2);
+    EXPECT_EQ(table.Width(1), 12);
+    EXPECT_EQ(table.Width(2), 35);
+    ASSERT_EQ(table.RowCount(), int(rows.size()));
+    for (int row = 1; row <= table.RowCount(); ++row) {
+        const auto &[label, field] = rows[size_t(row - 1)];
+        EXPECT_EQ(table.GetCellText(1, row), QLatin1String(label));
+        EXPECT_EQ(table.GetCellText(2, row), QLatin1String(field));
+        EXPECT_TRUE(TaxpayerFieldIndex(QLatin1String(field)) > 0 || AuditFieldIndex(QLatin1String(field)) > 0) << field;
+    }
+}
 
 class CustomizationTest : public lm::test::ProgramFolderTest
 {
@@ -128,17 +147,10 @@ TEST_F(CustomizationTest, ReportIdentificationFallsBackToTheBuiltInTable)
     TReportIdentification identification;
     identification.Load();
     EXPECT_FALSE(identification.FromFile());
-    const TSchedule &table = identification.Table();
-    ASSERT_EQ(table.ColCount(), 2);
-    EXPECT_EQ(table.Width(1), 12);
-    EXPECT_EQ(table.Width(2), 35);
-    ASSERT_EQ(table.RowCount(), 4);
-    const char *const expected[][2] = {
-        {"SID:", "Taxpayer ID"}, {"FEIN/SSN:", "FEIN"}, {"File#:", "License Number"}, {"ACN:", "Audit Control Number"}};
-    for (int row = 1; row <= 4; ++row) {
-        EXPECT_EQ(table.GetCellText(1, row), QLatin1String(expected[row - 1][0]));
-        EXPECT_EQ(table.GetCellText(2, row), QLatin1String(expected[row - 1][1]));
-    }
+    ExpectIdentificationRows(identification.Table(), {{"SID:", "Taxpayer ID"},
+                                                      {"FEIN/SSN:", "FEIN"},
+                                                      {"File#:", "License Number"},
+                                                      {"ACN:", "Audit Control Number"}});
 
     // A Report.dat of the program folder is taken in its place.
     CompileConfigDat(QDir(m_home).filePath(QStringLiteral("report.dat")));
@@ -155,20 +167,9 @@ TEST_F(CustomizationTest, ReportIdentificationReadsTheStatesTwoColumnTable)
     TReportIdentification identification;
     identification.Load();
     ASSERT_TRUE(identification.FromFile());
-    const TSchedule &table = identification.Table();
-    ASSERT_EQ(table.ColCount(), 2);
-    EXPECT_EQ(table.Width(1), 12);
-    EXPECT_EQ(table.Width(2), 35);
-    const char *const expected[][2] = {
-        {"Account:", "Taxpayer ID"}, {"Permit No:", "License Number"}, {"Audit No:", "Audit Control Number"}};
-    ASSERT_EQ(table.RowCount(), 3);
-    for (int row = 1; row <= 3; ++row) {
-        EXPECT_EQ(table.GetCellText(1, row), QLatin1String(expected[row - 1][0]));
-        const QString field = table.GetCellText(2, row);
-        EXPECT_EQ(field, QLatin1String(expected[row - 1][1]));
-        // Each row names a field a report can fill in.
-        EXPECT_TRUE(TaxpayerFieldIndex(field) > 0 || AuditFieldIndex(field) > 0) << field.toStdString();
-    }
+    ExpectIdentificationRows(identification.Table(), {{"Account:", "Taxpayer ID"},
+                                                      {"Permit No:", "License Number"},
+                                                      {"Audit No:", "Audit Control Number"}});
 }
 
 } // namespace
