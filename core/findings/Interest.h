@@ -1,0 +1,76 @@
+#pragma once
+
+#include "schedule/Schedule.h"
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+class QFile;
+
+namespace lm {
+
+class TFindingsState;
+
+// What the interest computation takes from the program and the audit.
+struct TInterestSettings
+{
+    int StateIndex = 0;
+    bool MonthlyMethod = false;  // "Use Monthly Interest Calculation Method"
+    bool RefundInterest = true;  // "Refund Interest for Overstated Periods"
+    long double Pre1985Rate = 0; // Audit Types column 5 of the audit's tax type
+    // The configuration's options, the current state and the pre-1985 rate of
+    // the tax type named `taxTypeName`.
+    static TInterestSettings Current(const QString &taxTypeName);
+};
+
+// Interest on the net tax due of a period from the day after its due date to
+// the interest date, segment by segment as the rates change: simple daily,
+// compounded daily or monthly.
+class TInterestCalculation
+{
+public:
+    TInterestCalculation();
+    ~TInterestCalculation();
+
+    void SetSettings(const TInterestSettings &settings) { m_settings = settings; }
+    const TInterestSettings &Settings() const { return m_settings; }
+
+    // "Interest Rates.tab" of the state system folder into the work table, sorted on column 1.
+    bool LoadRateTable();
+    // The group's monthly rates from the Tax Rates "Interest Rate" column when
+    // its code has any there, else "Interest Rates.tab" again.
+    void UseRatesOfGroup(const QString &taxType, const QString &group);
+    const TSchedule &RateTable() const { return m_rates; }
+    // The annual rate in force on the date: the refund column for an amount
+    // below -0.009, else the group's column, else the general rate.
+    long double InterestRateOn(const QString &group, long double amount, double date) const;
+
+    // The interest detail schedule, made anew from "Interest Details.atf".
+    bool LoadDetailSchedule();
+    TSchedule &DetailSchedule() { return m_detail; }
+    // While open, the next ComputeInterest writes its lines to the text file and closes it.
+    bool OpenInterestDetailText(const QString &path, bool rewrite);
+
+    // The interest on `tax` due on `dueDate` up to `interestDate`, to the cent.
+    long double ComputeInterest(bool writeDetail, const QString &group, bool compound, long double tax,
+                                double interestDate, double dueDate);
+
+    // GroupInterest and GroupRefundInterest of every period and group, period by
+    // period; `dueDates` holds the due date of each period.
+    void CalculateInterest(TFindingsState &state, const std::vector<double> &dueDates, const QString &taxType,
+                           double interestDate);
+    // GroupInterest = GroupRefundInterest = NetTaxDue × ratio + GroupAdjInterest.
+    static void CalculateInterestByRatio(TFindingsState &state, long double ratio);
+    // Whether CalculateInterest met a refund where the state pays refund interest on its own report.
+    bool RefundMet() const { return m_refundMet; }
+
+private:
+    TInterestSettings m_settings;
+    TSchedule m_rates;
+    TSchedule m_detail;
+    std::unique_ptr<QFile> m_text;
+    bool m_refundMet = false;
+};
+
+} // namespace lm
