@@ -130,6 +130,12 @@ QString FormatAmount(long double value)
     return value < 0 && text != u"0.00" ? u'(' + text + u')' : text;
 }
 
+QString FormatCreditAmount(long double value)
+{
+    const QString text = FormatThousands(value < 0 ? -value : value, 0, 2);
+    return value < 0 && text != u"0.00" ? QStringLiteral("CR ") + text : text;
+}
+
 QString FormatGeneral(long double value)
 {
     if (!std::isfinite(value))

@@ -34,6 +34,9 @@ QString FormatThousands(long double value, int width, int decimals);
 // ",0.00;(,0.00)": thousands separators, two decimals, a negative amount in
 // parentheses ("1,234.50", "(12.50)"); an amount that rounds to zero is "0.00".
 QString FormatAmount(long double value);
+// "###,###,##0.00;CR ###,###,##0.00": the findings' amounts, a negative one
+// as "CR " and its magnitude ("CR 1,234.50").
+QString FormatCreditAmount(long double value);
 // General format with at most 15 significant digits ("200", "0.125", "1E20").
 QString FormatGeneral(long double value);
 

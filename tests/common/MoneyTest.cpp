@@ -45,6 +45,9 @@ TEST(Money, FormatsWithoutTheProcessLocale)
     EXPECT_EQ(FormatFixed(1e30L, 0, 2), "1000000000000000000000000000000.00");
     EXPECT_EQ(FormatThousands(-1.5e18L, 0, 0), "-1,500,000,000,000,000,000");
     EXPECT_EQ(FormatFixed(123456789012345678.0L, 0, 1), "123456789012345678.0");
+    EXPECT_EQ(FormatCreditAmount(-1234.5L), "CR 1,234.50");
+    EXPECT_EQ(FormatCreditAmount(-0.004L), "0.00");
+    EXPECT_EQ(FormatCreditAmount(1234567.125L), "1,234,567.12");
     EXPECT_EQ(FormatGeneral(200), "200");
     EXPECT_EQ(FormatGeneral(0.125L), "0.125");
     EXPECT_EQ(FormatGeneral(1e20L), "1E20");
