@@ -4,6 +4,9 @@
 #include "common/Messages.h"
 #include "schedule/Schedule.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+
 namespace lm {
 
 int SaveSchedule(TSchedule &schedule, const QString &path, bool keepBackups)
@@ -20,6 +23,13 @@ int UsageError(const QString &usage, const QString &message)
         ShowError(message);
     ShowError(QStringLiteral("Usage: levymarch-cli ") + usage);
     return kExitUsage;
+}
+
+QString JsonText(const QString &text)
+{
+    // A one-element array is the plain way to have Qt quote a string.
+    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(array.mid(1, array.size() - 2));
 }
 
 } // namespace lm

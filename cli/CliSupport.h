@@ -20,4 +20,7 @@ int SaveSchedule(TSchedule &schedule, const QString &path, bool keepBackups);
 // Shows `message` when there is one and "Usage: levymarch-cli " + usage; gives kExitUsage.
 int UsageError(const QString &usage, const QString &message = QString());
 
+// The text as a quoted JSON string.
+QString JsonText(const QString &text);
+
 } // namespace lm

@@ -1,5 +1,6 @@
 #include "FolderCommands.h"
 
+#include "CliFolders.h"
 #include "CliStateChooser.h"
 #include "CliSupport.h"
 #include "ScheduleCommands.h"
@@ -32,13 +33,6 @@ void Write(const QString &text)
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
 }
 
-QString JsonText(const QString &text)
-{
-    // A one-element array is the plain way to have Qt quote a string.
-    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
-    return QString::fromUtf8(array.mid(1, array.size() - 2));
-}
-
 // The fields of one section in the order of TAXPAYER.INI, which a JSON object of Qt would sort.
 QString FieldsJson(const QStringList &keys, const QStringList &values, const QString &indent)
 {
@@ -46,57 +40,6 @@ QString FieldsJson(const QStringList &keys, const QStringList &values, const QSt
     for (qsizetype i = 0; i < keys.size(); ++i)
         lines << indent + QStringLiteral("    ") + JsonText(keys[i]) + QStringLiteral(": ") + JsonText(values[i]);
     return QStringLiteral("{\n") + lines.join(QStringLiteral(",\n")) + u'\n' + indent + u'}';
-}
-
-// Whether the path names a folder; false after a message.
-bool FolderExists(const TAudit &audit, const QString &pathArg)
-{
-    if (QFileInfo(audit.FolderPath()).isDir())
-        return true;
-    ShowError(QStringLiteral("Folder not found - %1").arg(pathArg));
-    return false;
-}
-
-// Opens the folder named on the command line; false after a message when it is
-// no audit folder. The recovery of unsaved files needs the program's editors, so
-// they are left as they are and named; a command that saves (`forChange`)
-// refuses them, so that it can never write over the only copy of that work.
-bool OpenFolder(TAudit &audit, const QString &pathArg, bool forChange)
-{
-    if (!FolderExists(audit, pathArg))
-        return false;
-    if (audit.FolderKind() == 0) {
-        ShowError(QStringLiteral("%1 is not an audit folder.").arg(pathArg));
-        return false;
-    }
-    QStringList unsaved;
-    for (const QString &path : audit.UnsavedFiles())
-        unsaved << BareFileName(path);
-    if (!unsaved.isEmpty() && forChange) {
-        ShowError(QStringLiteral("%1 has unsaved files from an interrupted save: %2; open the folder in the program "
-                                 "to recover them.")
-                      .arg(pathArg, unsaved.join(QStringLiteral(", "))));
-        return false;
-    }
-    if (!unsaved.isEmpty())
-        ShowWarning(QStringLiteral("%1 has unsaved files from an interrupted save: %2; they are left as they are.")
-                        .arg(pathArg, unsaved.join(QStringLiteral(", "))));
-    if (!audit.ActivateLeavingUnsavedFiles()) {
-        ShowError(QStringLiteral("%1 cannot be opened.").arg(pathArg));
-        return false;
-    }
-    return true;
-}
-
-// A folder named by its path, or by its name in the data location.
-QString FolderPathOf(const QString &arg)
-{
-    if (QFileInfo(arg).isDir() || arg.contains(u'/'))
-        return FindFileCaseless(QDir(arg).absolutePath());
-    QString name = arg;
-    if (!name.endsWith(QStringLiteral(".AUD"), Qt::CaseInsensitive))
-        name += QStringLiteral(".AUD");
-    return FindFileCaseless(QDir(Configuration().DataLocationFolder()).filePath(name));
 }
 
 int List(const QStringList &args)

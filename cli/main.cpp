@@ -2,6 +2,7 @@
 #include "CliStateChooser.h"
 #include "CliSupport.h"
 #include "ConfigCommands.h"
+#include "FindingsCommands.h"
 #include "FolderCommands.h"
 #include "InterchangeCommands.h"
 #include "ScheduleCommands.h"
@@ -25,6 +26,7 @@ QByteArray Usage()
         + lm::InterchangeUsage()
         + lm::ConfigUsage()
         + lm::FolderUsage()
+        + lm::FindingsUsage()
         + lm::AssociationUsage()
         + QStringLiteral("\n"
                          "Options:\n"
@@ -90,6 +92,8 @@ int main(int argc, char *argv[])
         return lm::RunConfigCommand(args);
     if (command == u"folder")
         return lm::RunFolderCommand(args);
+    if (command == u"findings")
+        return lm::RunFindingsCommand(args);
     if (command == u"associations")
         return lm::RunAssociationCommand(args);
     return UsageError();

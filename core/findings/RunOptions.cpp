@@ -1,5 +1,7 @@
 #include "findings/RunOptions.h"
 
+#include "common/Dates.h"
+#include "findings/FindingsMessages.h"
 #include "schedule/TaxRateTable.h"
 
 namespace lm {
@@ -26,6 +28,17 @@ void SetCodeScope(TRunOptions &options, TCodeScope scope, const QString &codeLis
         const bool include = scope == TCodeScope::StateOnly ? state : !state;
         (include ? options.IncludeCodes : options.ExcludeCodes) += entry;
     }
+}
+
+bool ReadInterestDate(TRunOptions &options, const QString &text, TFindingsMessages &messages)
+{
+    const std::optional<double> date = ParseDateText(text);
+    if (!date) {
+        messages.ReportError(QStringLiteral("Invalid interest date specfied \"%1\"").arg(text));
+        return false;
+    }
+    options.InterestDate = *date;
+    return true;
 }
 
 } // namespace lm

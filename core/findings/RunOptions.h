@@ -4,6 +4,7 @@
 
 namespace lm {
 
+class TFindingsMessages;
 class TTaxRateTable;
 
 // Which tax codes a report covers by the code lists of the report dialog.
@@ -34,5 +35,10 @@ struct TRunOptions
 // every row lists its code + ":" on the side its box puts it. `codeList` is the
 // text of "Only Codes:" (codes separated by semicolons).
 void SetCodeScope(TRunOptions &options, TCodeScope scope, const QString &codeList, const TTaxRateTable &taxRates);
+
+// Reads the interest date of a generation with the lenient date reader. An
+// unreadable text is the error "Invalid interest date specfied "text"" and
+// false: the findings cannot be computed without the date.
+bool ReadInterestDate(TRunOptions &options, const QString &text, TFindingsMessages &messages);
 
 } // namespace lm
