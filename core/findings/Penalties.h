@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Dates.h"
+
 #include <QString>
 #include <functional>
 
@@ -25,9 +27,10 @@ struct TPenaltyOperands
 struct TPenaltyInputs
 {
     const TSchedule *FilingDetail = nullptr;  // the audit's: period p is row p + 1
-    // The filing detail of group g (its own file, else the audit's).
+    // The filing detail of group g (its own file, else the audit's); rows
+    // beyond its end read as blank cells. Unset: the audit's for every group.
     std::function<const TSchedule &(int group)> GroupFilingDetail;
-    double InterestDate = 0;
+    double InterestDate = -kFileDateOffset; // the blank date when none is known
     int StateIndex = 0;
     TFindingsMessages *Messages = nullptr;
 };
@@ -36,9 +39,13 @@ struct TPenaltyInputs
 // formula, with T I P D M as its operands. An empty formula gives 0.
 long double EvaluatePenaltyFormula(const QString &formula, const TPenaltyOperands &operands,
                                    TFindingsMessages *messages);
+// The same on the postfix text CompileFormula made of the formula, so that a
+// column's formula is compiled once for all its periods. "#" gives 0.
+long double EvaluateCompiledPenaltyFormula(const QString &compiled, const TPenaltyOperands &operands,
+                                           TFindingsMessages *messages);
 
 // The smallest m >= 0 for which `from` moved on by m months (a month end
-// staying a month end) is on or after `to`.
+// staying a month end) is on or after `to`; 0 when `from` is no calendar date.
 int MonthsUntil(double from, double to);
 
 // PenaltyColumnAmounts and GroupPenalty of every period and group (full pass).
