@@ -45,7 +45,8 @@ QJsonDocument ReadJson(const QString &path)
 }
 
 // A fresh copy of an example whose text sources are compiled into the tables,
-// schedules and filing detail files they describe (NAME.EXT.txt makes NAME.EXT).
+// schedules, filing detail and tax paid files they describe (NAME.EXT.txt
+// makes NAME.EXT).
 class TExampleCopy
 {
 public:
@@ -55,12 +56,15 @@ public:
             m_error = QStringLiteral("cannot copy ") + example;
             return;
         }
-        QDirIterator sources(m_root, {QStringLiteral("*.*.txt")}, QDir::Files, QDirIterator::Subdirectories);
-        while (sources.hasNext()) {
-            const QString source = sources.next();
+        QStringList sources;
+        QDirIterator found(m_root, {QStringLiteral("*.*.txt")}, QDir::Files, QDirIterator::Subdirectories);
+        while (found.hasNext())
+            sources << found.next();
+        for (const QString &source : sources) {
             QString error;
-            if (!lm::CompileTableSource(source, source.chopped(4), error))
-                m_error += error + u'\n';
+            // The sources go, so that the folders hold only what a real one holds.
+            if (!lm::CompileTableSource(source, source.chopped(4), error) || !QFile::remove(source))
+                m_error += source + QStringLiteral(": ") + error + u'\n';
         }
         const QStringList audits = QDir(m_root).entryList({QStringLiteral("*.AUD")}, QDir::Dirs);
         if (audits.size() == 1)
