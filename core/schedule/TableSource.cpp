@@ -130,7 +130,7 @@ private:
             m_error = QStringLiteral("expected \"key: value\" or rows:");
         } else if (key == u"column") {
             ReadColumn(value);
-        } else if (key == u"title" || key == u"comment" || key == u"category") {
+        } else if (key == u"title" || key == u"comment" || key == u"category" || key == u"taxcodes") {
             ReadProperty(key, value);
         } else if (key == u"sort") {
             m_sortKeys = value;
@@ -148,9 +148,25 @@ private:
             props.Comment = value;
         else if (key == u"category" && value.size() == 1 && value.at(0).isLetter())
             props.DefaultRateCategory = value.at(0).toUpper();
+        else if (key == u"taxcodes")
+            ReadTaxCodes(value, props);
         else
             m_error = QStringLiteral("%1 is too long or not allowed here").arg(key);
         m_schedule.SetProperties(props);
+    }
+
+    // The implicit codes TaxCodeA..TaxCodeD, separated by ";"; an empty one stays blank.
+    void ReadTaxCodes(const QString &value, TScheduleProperties &props)
+    {
+        const QStringList codes = value.split(u';');
+        for (qsizetype i = 0; i < codes.size(); ++i) {
+            const QString code = codes[i].trimmed();
+            if (i >= qsizetype(props.TaxCodes.size()) || code.size() > TSchedule::kMaxTaxCode) {
+                m_error = QStringLiteral("taxcodes is too long or not allowed here");
+                return;
+            }
+            props.TaxCodes[size_t(i)] = code;
+        }
     }
 
     void ReadColumn(const QString &value)

@@ -313,6 +313,8 @@ TEST(TableSource, FaultsNameTheLine)
         {"colour: red\n", "line 1: unknown key \"colour\""},
         {"title: x\n", "no column: is defined"},
         {"sort: C\ncolumn: A; Text\n", "sort: C names no column"},
+        {"taxcodes: STATE;CITY1X\ncolumn: A; Text\n", "line 1: taxcodes is too long"},
+        {"taxcodes: A;B;C;D;E\ncolumn: A; Text\n", "line 1: taxcodes is too long"},
     };
     for (const auto &c : cases) {
         TSchedule s;
@@ -326,7 +328,7 @@ TEST(TableSource, CellsAndAttributes)
 {
     TSchedule s;
     QString error;
-    ASSERT_TRUE(ReadTableSource(QStringLiteral("title: Test\r\ncategory: m\r\n"
+    ASSERT_TRUE(ReadTableSource(QStringLiteral("title: Test\r\ncategory: m\r\ntaxcodes: STATE; ;CNTY\r\n"
                                                "column: Name|Line; Text; width=8; readonly\r\n"
                                                "column: Amount; Numeric; decimals=3; commas; total; justify=center\r\n"
                                                "column: Tax; Numeric; formula=b*0.05\r\n"
@@ -338,6 +340,10 @@ TEST(TableSource, CellsAndAttributes)
         << error.toStdString();
     EXPECT_EQ(s.Title(), u"Test");
     EXPECT_EQ(s.Properties().DefaultRateCategory, u'M');
+    EXPECT_EQ(s.TaxCode(1), u"STATE");
+    EXPECT_EQ(s.TaxCode(2), u"");
+    EXPECT_EQ(s.TaxCode(3), u"CNTY");
+    EXPECT_EQ(s.TaxCode(4), u"");
     EXPECT_EQ(s.ColumnHeading(1), u"Name|Line");
     EXPECT_TRUE(s.ColumnReadOnly(1));
     EXPECT_EQ(s.GetColumnFormula(3), u"B*0.05");
