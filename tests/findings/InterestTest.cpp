@@ -2,6 +2,8 @@
 #include "findings/FindingsState.h"
 #include "findings/Interest.h"
 #include "findings/InterestTestSupport.h"
+#include "schedule/SystemTables.h"
+#include "schedule/TableSource.h"
 #include "shell/Configuration.h"
 #include "shell/States.h"
 #include "support/QtPrinting.h"
@@ -243,6 +245,38 @@ TEST_F(InterestTest, TaxRatesInterestRatesOfAGroupAreMonthly)
         EXPECT_EQ(rates.ColCount(), 5) << group;
         EXPECT_EQ(m_interest.InterestRateOn(QString(), 100, Day("02/01/2023")), 0.18L) << group;
     }
+}
+
+// With a Tax Type column, the rows of the group under another tax type are not its rates.
+TEST_F(InterestTest, TaxRatesInterestRatesAreTheTaxTypes)
+{
+    const char source[] = R"(
+column: Tax Type; Text; width=5
+column: Code; Text; width=5; significance=Tax Code
+column: Effective; Date; significance=Transaction Date
+column: General; Numeric; decimals=5; significance=Tax Category
+column: Interest Rate; Numeric; decimals=4
+rows:
+ST | TWN | 01/01/2020 | 0.01 | 0.1000
+ST | TWN | 07/01/2022 | 0.01 | 0.1400
+LD | TWN | 01/01/2021 | 0.02 | 0.2000
+)";
+    TSchedule taxRates;
+    QString error;
+    ASSERT_TRUE(ReadTableSource(QString::fromLatin1(source), taxRates, error)) << error.toStdString();
+    ASSERT_TRUE(taxRates.SaveToFile(m_folder.filePath(QStringLiteral("Tax Rates.tab"))));
+    SystemTables().LoadSystemTables();
+
+    m_interest.UseRatesOfGroup(QStringLiteral("ST"), QStringLiteral("TWN"));
+    const TSchedule &rates = m_interest.RateTable();
+    ASSERT_EQ(rates.ColCount(), 2); // no refund column in this Tax Rates
+    ASSERT_EQ(rates.RowCount(), 2);
+    EXPECT_EQ(rates.GetCellValue(2, 1), 0.10L);
+    EXPECT_EQ(rates.GetCellValue(2, 2), 0.14L);
+    m_interest.UseRatesOfGroup(QStringLiteral("LD"), QStringLiteral("TWN"));
+    ASSERT_EQ(rates.RowCount(), 1);
+    EXPECT_EQ(rates.GetDate(1, 1), Day("01/01/2021"));
+    EXPECT_EQ(m_interest.InterestRateOn(QStringLiteral("TWN"), -100, Day("01/01/2022")), 0.20L);
 }
 
 TEST_F(InterestTest, DetailTextLinesOfOneComputation)
