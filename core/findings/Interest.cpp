@@ -52,11 +52,6 @@ QString GroupOfRateColumn(const TSchedule &rates, int col)
     return rates.HeadingLine(col, 1).remove(u'*').trimmed().toUpper();
 }
 
-QString RightJustified(const QString &text, int width)
-{
-    return text.rightJustified(width, u' ');
-}
-
 } // namespace
 
 struct TInterestCalculation::TSegment
@@ -341,12 +336,12 @@ long double TInterestCalculation::ComputeInterest(bool writeDetail, const QStrin
 
     if (m_textOpen) {
         WriteText(QString(56, u' ') + QStringLiteral("Interest For Period = ") +
-                  RightJustified(FormatCreditAmount(accumulated), 12));
+                  FormatCreditAmount(accumulated).rightJustified(12));
         if (before1985 != 0) {
             WriteText(QString(49, u' ') + QStringLiteral("Interest Before 9/1/1985 = ") +
-                      RightJustified(FormatCreditAmount(before1985), 12));
+                      FormatCreditAmount(before1985).rightJustified(12));
             WriteText(QString(59, u' ') + QStringLiteral("Total Interest = ") +
-                      RightJustified(FormatCreditAmount(accumulated + before1985), 12));
+                      FormatCreditAmount(accumulated + before1985).rightJustified(12));
         }
         WriteText(QString());
         WriteText(QString());
