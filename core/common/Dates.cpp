@@ -155,6 +155,19 @@ double AddMonths(double date, int months)
     return EncodeDate(ny, nm, nd) + (date - std::floor(date));
 }
 
+int MonthsToReach(double from, double to)
+{
+    int y1, m1, d1, y2, m2, d2;
+    if (!(to > from) || !DecodeDate(from, y1, m1, d1) || !DecodeDate(to, y2, m2, d2))
+        return 0;
+    // A month before the month of `to` is still before it, a month after it is after it.
+    const int monthsApart = (y2 - y1) * 12 + (m2 - m1);
+    int months = std::max(0, monthsApart - 1);
+    while (months <= monthsApart && AddMonths(from, months) < to)
+        ++months;
+    return months;
+}
+
 std::optional<double> ParseDateText(const QString &text)
 {
     static const QString months = QStringLiteral("JANFEBMARAPRMAYJUNJULAUGSEPOCTNOVDEC");

@@ -31,6 +31,9 @@ double EndOfQuarter(double date);
 // Moves by whole months; a day past the end of the target month becomes its
 // last day, and a month-end date stays at month end.
 double AddMonths(double date, int months);
+// The smallest m >= 0 for which `from` moved on by m months (AddMonths) is on
+// or after `to`: a part month counts as a whole one.
+int MonthsToReach(double from, double to);
 
 // The lenient reader of typed and imported dates: two-digit years 00-50 are
 // 20xx and 51-99 are 19xx, month names, serial day numbers, yyyymmdd.

@@ -2,11 +2,9 @@
 
 #include "schedule/Schedule.h"
 
+#include <QByteArray>
 #include <QString>
-#include <memory>
 #include <vector>
-
-class QFile;
 
 namespace lm {
 
@@ -39,7 +37,8 @@ public:
     // "Interest Rates.tab" of the state system folder into the work table, sorted on column 1.
     bool LoadRateTable();
     // The group's monthly rates from the Tax Rates "Interest Rate" column when
-    // its code has any there, else "Interest Rates.tab" again.
+    // its code has any there, else "Interest Rates.tab" again. `taxType` is the
+    // tax type code the Tax Rates rows are kept under.
     void UseRatesOfGroup(const QString &taxType, const QString &group);
     const TSchedule &RateTable() const { return m_rates; }
     // The annual rate in force on the date: the refund column for an amount
@@ -49,15 +48,23 @@ public:
     // The interest detail schedule, made anew from "Interest Details.atf".
     bool LoadDetailSchedule();
     TSchedule &DetailSchedule() { return m_detail; }
-    // While open, the next ComputeInterest writes its lines to the text file and closes it.
+    // While open, the next ComputeInterest writes its lines to the text file and
+    // closes it. `rewrite` starts the file afresh, else the lines are appended.
+    // False when an existing file to append to cannot be read.
     bool OpenInterestDetailText(const QString &path, bool rewrite);
+    bool InterestDetailTextOpen() const { return m_textOpen; }
+    // Writes what was gathered through a temporary file; false when it could not be put in place.
+    bool CloseInterestDetailText();
+    // Whether the last closing of the text file failed to put it in place.
+    bool DetailTextWriteFailed() const { return m_textWriteFailed; }
 
     // The interest on `tax` due on `dueDate` up to `interestDate`, to the cent.
     long double ComputeInterest(bool writeDetail, const QString &group, bool compound, long double tax,
                                 double interestDate, double dueDate);
 
     // GroupInterest and GroupRefundInterest of every period and group, period by
-    // period; `dueDates` holds the due date of each period.
+    // period, with the settings set before; `dueDates` holds the due date of
+    // each period, `taxType` is the audit's tax type code.
     void CalculateInterest(TFindingsState &state, const std::vector<double> &dueDates, const QString &taxType,
                            double interestDate);
     // GroupInterest = GroupRefundInterest = NetTaxDue × ratio + GroupAdjInterest.
@@ -66,10 +73,26 @@ public:
     bool RefundMet() const { return m_refundMet; }
 
 private:
+    struct TSegment;
+
+    // The rate column for the group and the amount; 0 when the table has none.
+    int RateColumnFor(const QString &group, long double amount) const;
+    // The last row in force on the date; 0 when even the first row is later.
+    int RowOn(double date) const;
+    double EffectiveDate(int row) const;
+    // The end of the segment that starts on `start` in rate row `row`.
+    double SegmentEnd(double start, double interestDate, int row, bool daily) const;
+    void AddDetailRow(const QString &group, double dueDate, long double tax, bool firstRow, const TSegment &segment,
+                      bool interestCounts);
+    void WriteText(const QString &line);
+
     TInterestSettings m_settings;
     TSchedule m_rates;
     TSchedule m_detail;
-    std::unique_ptr<QFile> m_text;
+    bool m_textOpen = false;
+    QString m_textPath;
+    QByteArray m_textBytes;
+    bool m_textWriteFailed = false;
     bool m_refundMet = false;
 };
 

@@ -32,6 +32,28 @@ TEST(Dates, MonthAndQuarterEnds)
     EXPECT_FALSE(IsWeekend(EncodeDate(2026, 12, 14)));
 }
 
+TEST(Dates, MonthsToReachCountPartMonthsWhole)
+{
+    const struct
+    {
+        double from;
+        double to;
+        int months;
+    } cases[] = {
+        {EncodeDate(2022, 1, 21), EncodeDate(2022, 3, 21), 2},
+        {EncodeDate(2022, 1, 21), EncodeDate(2022, 3, 22), 3},
+        {EncodeDate(2022, 1, 21), EncodeDate(2022, 1, 22), 1},
+        {EncodeDate(2022, 1, 21), EncodeDate(2022, 1, 21), 0},
+        {EncodeDate(2022, 1, 21), EncodeDate(2021, 1, 1), 0},
+        {EncodeDate(2023, 1, 31), EncodeDate(2023, 2, 28), 1},  // Jan 31 + 1 month is Feb 28
+        {EncodeDate(2023, 2, 28), EncodeDate(2023, 3, 31), 1},  // a month end stays at month end
+        {EncodeDate(2023, 2, 28), EncodeDate(2023, 4, 1), 2},
+        {EncodeDate(1, 1, 1), EncodeDate(9999, 12, 31), 119988}, // past the last month the dates have
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(MonthsToReach(c.from, c.to), c.months) << c.from << " " << c.to;
+}
+
 TEST(Dates, LenientReaderAcceptsTheTypedForms)
 {
     const struct
