@@ -1,5 +1,6 @@
 #include "findings/Penalties.h"
 
+#include "common/Dates.h"
 #include "common/Failure.h"
 #include "common/Money.h"
 #include "findings/FindingsMessages.h"
@@ -70,8 +71,8 @@ TPenaltyOperands OperandsOf(const TFindingsState &state, const TPenaltyInputs &i
     operands.I = state.GroupInterest.At(period, group);
     const double daysLate = std::trunc(operands.FiledDate - due);
     operands.D = daysLate > 0 ? daysLate : 0;
-    operands.M = MonthsUntil(due, operands.FiledDate);
-    operands.P = MonthsUntil(due, inputs.InterestDate);
+    operands.M = MonthsToReach(due, operands.FiledDate);
+    operands.P = MonthsToReach(due, inputs.InterestDate);
     return operands;
 }
 
@@ -202,26 +203,6 @@ long double EvaluatePenaltyFormula(const QString &formula, const TPenaltyOperand
                                    TFindingsMessages *messages)
 {
     return EvaluateCompiledPenaltyFormula(CompileFormula(formula), operands, messages);
-}
-
-int MonthsUntil(double from, double to)
-{
-    int fromYear = 0, fromMonth = 0, fromDay = 0;
-    int toYear = 0, toMonth = 0, toDay = 0;
-    if (from >= to || !DecodeDate(from, fromYear, fromMonth, fromDay))
-        return 0;
-    if (!DecodeDate(to, toYear, toMonth, toDay))
-        return 0;
-    // Moved on by `months`, `from` lies in the month before `to`'s, so the
-    // answer is one of the next two counts. (Past year 9999 AddMonths stops
-    // moving, hence the bound.)
-    int months = (toYear - fromYear) * 12 + (toMonth - fromMonth) - 1;
-    if (months < 0)
-        months = 0;
-    const int last = months + 2;
-    while (months < last && AddMonths(from, months) < to)
-        ++months;
-    return months;
 }
 
 void CalculatePenalties(TFindingsState &state, const TPenaltyInputs &inputs)

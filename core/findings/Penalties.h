@@ -44,10 +44,6 @@ long double EvaluatePenaltyFormula(const QString &formula, const TPenaltyOperand
 long double EvaluateCompiledPenaltyFormula(const QString &compiled, const TPenaltyOperands &operands,
                                            TFindingsMessages *messages);
 
-// The smallest m >= 0 for which `from` moved on by m months (a month end
-// staying a month end) is on or after `to`; 0 when `from` is no calendar date.
-int MonthsUntil(double from, double to);
-
 // PenaltyColumnAmounts and GroupPenalty of every period and group (full pass).
 void CalculatePenalties(TFindingsState &state, const TPenaltyInputs &inputs);
 // The same for the second pass of a contested or uncontested report, by the

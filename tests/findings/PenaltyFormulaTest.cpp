@@ -108,7 +108,7 @@ struct TMonthsCase
     int expected;
 };
 
-TEST(PenaltyFormulaTest, MonthsUntilCountsAPartMonthAsAWholeOne)
+TEST(PenaltyFormulaTest, MonthsLateCountAPartMonthAsAWholeOne)
 {
     const TMonthsCase cases[] = {
         {2022, 1, 20, 2022, 1, 21, 1},   // one day late
@@ -127,13 +127,13 @@ TEST(PenaltyFormulaTest, MonthsUntilCountsAPartMonthAsAWholeOne)
         {2000, 1, 1, 9999, 12, 31, 96000}, // as far as dates go
     };
     for (const TMonthsCase &c : cases)
-        EXPECT_EQ(MonthsUntil(EncodeDate(c.fromYear, c.fromMonth, c.fromDay), EncodeDate(c.toYear, c.toMonth, c.toDay)),
+        EXPECT_EQ(MonthsToReach(EncodeDate(c.fromYear, c.fromMonth, c.fromDay), EncodeDate(c.toYear, c.toMonth, c.toDay)),
                   c.expected)
             << c.fromMonth << "/" << c.fromDay << "/" << c.fromYear << " to " << c.toMonth << "/" << c.toDay << "/"
             << c.toYear;
 
-    EXPECT_EQ(MonthsUntil(-kFileDateOffset, EncodeDate(2022, 1, 1)), 0) << "a blank date is no date";
-    EXPECT_EQ(MonthsUntil(EncodeDate(2022, 1, 1), -kFileDateOffset), 0);
+    EXPECT_EQ(MonthsToReach(-kFileDateOffset, EncodeDate(2022, 1, 1)), 0) << "a blank date is no date";
+    EXPECT_EQ(MonthsToReach(EncodeDate(2022, 1, 1), -kFileDateOffset), 0);
 }
 
 } // namespace
