@@ -38,7 +38,8 @@ void TReportEngine::ProcessCreditFiles()
         for (int col = 1; col <= credits.ColCount(); ++col) {
             if (credits.Significance(col) != csTaxCredit)
                 continue;
-            const QString code = credits.HeadingLine(col, credits.HeadingLineCount(col)).trimmed().toUpper();
+            // HeadingLine counts from the bottom: 1 is the heading's last line.
+            const QString code = credits.HeadingLine(col, 1).trimmed().toUpper();
             if (code.isEmpty() || !CodeInScope(code) || TaxCodeRow(LookupTaxType(), code) == 0)
                 continue;
             const int group = GroupIndexOfCode(code);
@@ -114,7 +115,8 @@ void TReportEngine::CalculateTax()
             const double periodEnd = m_periodEnds[size_t(period)];
             const long double measure = m_state.KeyMeasure.At(period, key);
             if (!bracketReported && TaxRate(taxType, keyText, periodEnd) == -1 && !HasBracketTable(keyText)) {
-                const QString code = keyText.left(5).trimmed();
+                // HeadingLine counts from the bottom: 1 is the heading's last line.
+            const QString code = keyText.left(5).trimmed();
                 m_messages.ReportError(QStringLiteral("No bracket table \"") + code + QStringLiteral(".Tab\" for Tax Code -> ") + code);
                 bracketReported = true;
             }
