@@ -200,6 +200,26 @@ rows:
     EXPECT_EQ(KeyMeasure(1, "01   R"), 40);
 }
 
+TEST_F(ReportEngineTest, ABracketCodeThatIsNoBareFileNameHasNoTax)
+{
+    Compile(test::EngineData("outside.Tab.txt"), HomePath("x.Tab"));
+    WriteSchedule("Brackets.SCD", R"(
+column: Date; Date; significance=Transaction Date
+column: Measure; Numeric; significance=Tax Measure
+column: Code; Text; width=5; significance=Tax Code
+rows:
+01/15/2022 | 500 | ../x
+01/15/2022 | 500 | BRK
+)");
+    SetSchedulesUsed("Brackets.SCD");
+    Compute();
+    const TFindingsState &state = m_engine->State();
+    EXPECT_EQ(state.KeyTax.At(0, state.KeyIndex("../X G")), 0);
+    EXPECT_EQ(state.KeyMeasure.At(0, state.KeyIndex("../X G")), 500);
+    EXPECT_EQ(state.KeyTax.At(0, state.KeyIndex("BRK  G")), 5);
+    EXPECT_EQ(m_messages.Lines(), QStringList{"Error: No bracket table \"../X.Tab\" for Tax Code -> ../X"});
+}
+
 TEST_F(ReportEngineTest, TheLocationFilterComparesWithoutCase)
 {
     WriteSchedule("Places.SCD", R"(
