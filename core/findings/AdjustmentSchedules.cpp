@@ -25,14 +25,11 @@ QString ColumnLetter(int col)
     return QString(QChar(u'A' + col - 1));
 }
 
-// What a code slot's text with a rate category comes to; the same text and
-// category always come to the same, so a schedule works it out once.
-struct TSlotResult
+struct TSlotMemo
 {
-    bool Blank = false;
-    bool InScope = false;
-    int Key = -1;
-    QString Warning; // the row warning's message, empty when none
+    QString Text;
+    QChar Category;
+    int Result = -1;
 };
 
 struct TAdjustmentColumns
@@ -82,7 +79,35 @@ struct TRowAmounts
     }
 };
 
+// Schedules are mostly kept in date order already; sorting them again would
+// cost more than the whole computation.
+bool InDateOrder(const TSchedule &schedule, int dateColumn)
+{
+    for (int row = 2; row <= schedule.RowCount(); ++row)
+        if (schedule.GetDate(dateColumn, row) < schedule.GetDate(dateColumn, row - 1))
+            return false;
+    return true;
+}
+
 } // namespace
+
+TReportEngine::TSlotResult TReportEngine::SlotResultOf(const QString &text, QChar category, const QString &taxType)
+{
+    TSlotResult result;
+    const QString code = text.trimmed().toUpper();
+    result.Blank = code.isEmpty();
+    const QString padded = code.leftJustified(5, u' ');
+    result.InScope = !result.Blank && CodeInScope(padded);
+    if (result.InScope) {
+        const QString key = padded + category;
+        if (TaxCodeRow(taxType, key) == 0)
+            result.Warning = QStringLiteral("Invalid Tax Code -> ") + code;
+        else if (RateColumnOfKey(key) == 0)
+            result.Warning = QStringLiteral("Invalid Tax Category -> ") + category;
+        result.Key = m_state.AddKey(key);
+    }
+    return result;
+}
 
 void TReportEngine::ProcessAdjustmentSchedule(const QString &file)
 {
@@ -99,7 +124,7 @@ void TReportEngine::ProcessAdjustmentSchedule(const QString &file)
     schedule.SetGroupBy(QString());
 
     const TAdjustmentColumns columns(schedule);
-    if (columns.Date)
+    if (columns.Date && !InDateOrder(schedule, columns.Date))
         schedule.Sort(ColumnLetter(columns.Date));
     const int slotCount = schedule.CollectTaxCodeColumns();
 
@@ -129,26 +154,23 @@ void TReportEngine::ProcessAdjustmentSchedule(const QString &file)
     const bool uncontestedOnly = m_contestedPass && m_options.ContestedStatus == kUncontestedReport;
     const QString taxType = LookupTaxType();
 
-    QHash<std::pair<QString, QChar>, TSlotResult> slotResults;
-    const auto resultOf = [&](const QString &text, QChar category) -> const TSlotResult & {
+    // Every (text, category) is worked out once per schedule; each slot also
+    // remembers its last one, since neighbouring rows mostly repeat their codes.
+    std::vector<TSlotResult> results;
+    QHash<std::pair<QString, QChar>, int> resultIndex;
+    std::vector<TSlotMemo> memos(size_t(slotCount) + 1);
+    const auto resultOf = [&](int slot, const QString &text, QChar category) -> const TSlotResult & {
+        TSlotMemo &memo = memos[size_t(slot)];
+        if (memo.Result >= 0 && memo.Category == category && memo.Text == text)
+            return results[size_t(memo.Result)];
         const std::pair<QString, QChar> cacheKey(text, category);
-        auto found = slotResults.find(cacheKey);
-        if (found != slotResults.end())
-            return found.value();
-        TSlotResult result;
-        const QString code = text.trimmed().toUpper();
-        result.Blank = code.isEmpty();
-        const QString padded = code.leftJustified(5, u' ');
-        result.InScope = !result.Blank && CodeInScope(padded);
-        if (result.InScope) {
-            const QString key = padded + category;
-            if (TaxCodeRow(taxType, key) == 0)
-                result.Warning = QStringLiteral("Invalid Tax Code -> ") + code;
-            else if (RateColumnOfKey(key) == 0)
-                result.Warning = QStringLiteral("Invalid Tax Category -> ") + category;
-            result.Key = m_state.AddKey(key);
+        auto found = resultIndex.constFind(cacheKey);
+        if (found == resultIndex.constEnd()) {
+            results.push_back(SlotResultOf(text, category, taxType));
+            found = resultIndex.insert(cacheKey, int(results.size()) - 1);
         }
-        return slotResults.insert(cacheKey, result).value();
+        memo = {text, category, found.value()};
+        return results[size_t(memo.Result)];
     };
     const auto rowWarning = [&](int row, const QString &message) {
         m_messages.ReportWarning(file + QStringLiteral(": ") + schedule.GetCellText(1, row) + QStringLiteral(": ") + message);
@@ -167,7 +189,8 @@ void TReportEngine::ProcessAdjustmentSchedule(const QString &file)
         if (uncontestedOnly && columns.Contested && schedule.GetChecked(columns.Contested, row))
             continue;
         const double date = schedule.GetDate(columns.Date, row);
-        if (m_periodEnds.empty() || date < m_beginningPeriod || date > m_endingPeriod || date > m_lastPeriodEnd) {
+        // Written so that a date cell holding no number is out of period too.
+        if (m_periodEnds.empty() || !(date >= m_beginningPeriod && date <= m_endingPeriod && date <= m_lastPeriodEnd)) {
             rowWarning(row, QStringLiteral("Date is out of audit period -> ") + FormatDate(date));
             continue;
         }
@@ -187,7 +210,10 @@ void TReportEngine::ProcessAdjustmentSchedule(const QString &file)
         bool anyCode = false;
         std::optional<TRowAmounts> amounts;
         for (int n = 1; n <= slotCount; ++n) {
-            const TSlotResult &result = resultOf(schedule.RowTaxCode(n, row), category);
+            const QString text = schedule.RowTaxCode(n, row);
+            if (text.isEmpty())
+                continue;
+            const TSlotResult &result = resultOf(n, text, category);
             if (result.Blank)
                 continue;
             anyCode = true;
@@ -201,10 +227,14 @@ void TReportEngine::ProcessAdjustmentSchedule(const QString &file)
                 state.KeyMeasure.Add(period, result.Key, amounts->Measure);
                 state.ScheduleMeasure.Add(period, result.Key, amounts->Measure);
             }
-            state.KeyCredit.Add(period, result.Key, amounts->Credit);
-            state.KeyAdjPenalty.Add(period, result.Key, amounts->AdjPenalty);
-            state.KeyAdjInterest.Add(period, result.Key, amounts->AdjInterest);
-            state.KeyAdjTax.Add(period, result.Key, amounts->AdjTax);
+            if (columns.Credit)
+                state.KeyCredit.Add(period, result.Key, amounts->Credit);
+            if (columns.AdjPenalty)
+                state.KeyAdjPenalty.Add(period, result.Key, amounts->AdjPenalty);
+            if (columns.AdjInterest)
+                state.KeyAdjInterest.Add(period, result.Key, amounts->AdjInterest);
+            if (columns.AdjTax)
+                state.KeyAdjTax.Add(period, result.Key, amounts->AdjTax);
         }
         if (!anyCode)
             rowWarning(row, QStringLiteral("Adjustment has no associated tax codes."));

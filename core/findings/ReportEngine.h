@@ -118,6 +118,15 @@ private:
     void KeepScheduleMeasure(int schedule);
     void CalculatePeriodInterest();
     void CalculateGroupPenalties();
+    // What a code slot's text with a rate category comes to in ProcessAdjustmentSchedule.
+    struct TSlotResult
+    {
+        bool Blank = false;
+        bool InScope = false;
+        int Key = -1;
+        QString Warning; // the row warning's message, empty when none
+    };
+    TSlotResult SlotResultOf(const QString &text, QChar category, const QString &taxType);
     // The period whose end is exactly `date`; -1 when none.
     int PeriodEndingOn(double date) const;
 
