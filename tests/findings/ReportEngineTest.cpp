@@ -1,6 +1,7 @@
 #include "common/Dates.h"
 #include "common/Failure.h"
 #include "common/IniFile.h"
+#include "common/Money.h"
 #include "findings/EngineTestSupport.h"
 #include "findings/FindingsForms.h"
 #include "findings/OpenSchedules.h"
@@ -444,7 +445,9 @@ TEST_F(ReportEngineTest, RecordFindingsWritesTheAmountsIntoTheAudit)
     ini.Load(FolderFile("TAXPAYER.INI"));
     ASSERT_TRUE(ini.HasSection("SALES"));
     EXPECT_EQ(ini.Value("SALES", "Tax"), "152.00");
-    EXPECT_EQ(ini.Value("SALES", "Total"), "152.00");
+    EXPECT_EQ(ini.Value("SALES", "Interest"), FormatCreditAmount(totals.Interest));
+    EXPECT_EQ(ini.Value("SALES", "Penalty"), FormatCreditAmount(totals.Penalty));
+    EXPECT_EQ(ini.Value("SALES", "Total"), FormatCreditAmount(totals.Tax + totals.Interest + totals.Penalty));
     EXPECT_EQ(ini.Value("SALES", "Interest Date"), "07/15/2022");
     EXPECT_EQ(ini.Value("SALES", "Schedules Used"), "Sales.SCD");
     EXPECT_EQ(ini.Value("SALES", "Report Date"), FormatDate(Today(), "mm/dd/yyyy"));
