@@ -172,8 +172,10 @@ void TReportEngine::ProcessAdjustmentSchedule(const QString &file)
         memo = {text, category, found.value()};
         return results[size_t(memo.Result)];
     };
+    // A row warning names the schedule as the captions do; the messages window
+    // opens it at the row.
     const auto rowWarning = [&](int row, const QString &message) {
-        m_messages.ReportWarning(file + QStringLiteral(": ") + schedule.GetCellText(1, row) + QStringLiteral(": ") + message);
+        m_messages.ReportWarning(name + QStringLiteral(": ") + schedule.GetCellText(1, row) + QStringLiteral(": ") + message);
     };
 
     TFindingsState &state = m_state;
