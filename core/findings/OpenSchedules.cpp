@@ -24,13 +24,12 @@ bool LoadScheduleCopy(const QString &path, TSchedule &copy)
             return true;
         }
     }
-    const QString existing = FindFileCaseless(path);
-    return !existing.isEmpty() && copy.LoadFromFile(existing);
+    return FileExistsCaseless(path) && copy.LoadFromFile(FindFileCaseless(path));
 }
 
 bool ScheduleAvailable(const QString &path)
 {
-    return (g_openSchedules && g_openSchedules->OpenSchedule(path)) || !FindFileCaseless(path).isEmpty();
+    return (g_openSchedules && g_openSchedules->OpenSchedule(path)) || FileExistsCaseless(path);
 }
 
 } // namespace lm

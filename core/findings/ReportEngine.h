@@ -110,6 +110,25 @@ public:
 private:
     void ComputePass();
     void LoadFilingDetail();
+    void ReadAuditPeriod();
+    // The tax type code the Tax Rates look-ups use: an audit type without a code is "ST".
+    QString LookupTaxType();
+    void ProcessScheduleUsed(const QString &file);
+    // ScheduleMeasure into the schedule's ScheduleKeyMeasure and, by summary group, ScheduleGroupMeasure.
+    void KeepScheduleMeasure(int schedule);
+    void CalculatePeriodInterest();
+    void CalculateGroupPenalties();
+    // What a code slot's text with a rate category comes to in ProcessAdjustmentSchedule.
+    struct TSlotResult
+    {
+        bool Blank = false;
+        bool InScope = false;
+        int Key = -1;
+        QString Warning; // the row warning's message, empty when none
+    };
+    TSlotResult SlotResultOf(const QString &text, QChar category, const QString &taxType);
+    // The period whose end is exactly `date`; -1 when none.
+    int PeriodEndingOn(double date) const;
 
     TAudit &m_audit;
     TFindingsMessages &m_messages;
@@ -131,9 +150,14 @@ private:
     long double m_interestRatio = 0;
     std::function<void()> m_refundPrompt;
 
+    QString m_acceptedCodes; // codes the administration filter accepted, each + ":"
+    std::vector<double> m_periodEnds;
+
     TSchedule m_summaryGroups;
     TSchedule m_filingDetail;
+    TSchedule m_schedule; // the schedule being read
     std::vector<std::unique_ptr<TSchedule>> m_groupFilingDetails; // per group; null: the audit's
+    std::vector<bool> m_groupFilingDetailLoaded;
 };
 
 } // namespace lm

@@ -24,5 +24,9 @@ void ClearTaxCodeCache();
 long double TaxRate(const QString &taxType, const QString &key, double date);
 // measure × rate to the cent, or the bracket table's tax for a rate of -1.
 long double ComputeTax(const QString &taxType, const QString &key, long double measure, double date);
+// Whether the bracket table of the key's code can be read: it is loaded once
+// for the program run (until the system tables are loaded again), and only a
+// bare file name of the state system folder is ever opened.
+bool HasBracketTable(const QString &key);
 
 } // namespace lm
