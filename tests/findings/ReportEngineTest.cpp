@@ -448,7 +448,7 @@ TEST_F(ReportEngineTest, RecordFindingsWritesTheAmountsIntoTheAudit)
     EXPECT_EQ(ini.Value("SALES", "Interest"), FormatCreditAmount(totals.Interest));
     EXPECT_EQ(ini.Value("SALES", "Penalty"), FormatCreditAmount(totals.Penalty));
     EXPECT_EQ(ini.Value("SALES", "Total"), FormatCreditAmount(totals.Tax + totals.Interest + totals.Penalty));
-    EXPECT_EQ(ini.Value("SALES", "Interest Date"), "07/15/2022");
+    EXPECT_EQ(ini.Value("SALES", "Interest Date"), "07/15/22");
     EXPECT_EQ(ini.Value("SALES", "Schedules Used"), "Sales.SCD");
     EXPECT_EQ(ini.Value("SALES", "Report Date"), FormatDate(Today(), "mm/dd/yyyy"));
 }

@@ -1,0 +1,102 @@
+#include "support/CliRun.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+namespace {
+
+using lm::test::TRun;
+
+// `findings` through the built program, on the sample audits of a fresh program folder.
+class FindingsCliTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(m_root.isValid()); }
+
+    QString Home() const { return m_root.filePath(QStringLiteral("home")); }
+    QString Folder(const QString &name) const
+    {
+        return QDir(Home()).filePath(QStringLiteral("Sample Audits/") + name + QStringLiteral(".AUD"));
+    }
+
+    TRun Run(const QStringList &args) const
+    {
+        return lm::test::RunCli(QStringList{QStringLiteral("--home"), Home(), QStringLiteral("--state"),
+                                            QStringLiteral("AZ"), QStringLiteral("findings")}
+                                + args);
+    }
+
+    static QJsonObject Json(const TRun &run)
+    {
+        return QJsonDocument::fromJson(run.Out.toUtf8()).object();
+    }
+
+    QTemporaryDir m_root;
+};
+
+TEST_F(FindingsCliTest, RefusesWrongUsageBeforeTouchingAnything)
+{
+    const QStringList path = {QStringLiteral("Lakeshore Hospitality")};
+    const QList<QStringList> cases = {
+        {},
+        path + QStringList{"--scope", "some"},
+        path + QStringList{"--admin", "mine"},
+        path + QStringList{"--contested", "maybe"},
+        path + QStringList{"--all", "--audit", "Sales Tax"},
+        path + QStringList{"--bogus"},
+        path + QStringList{"Second Folder"},
+    };
+    for (const QStringList &args : cases) {
+        const TRun run = Run(args);
+        EXPECT_EQ(run.ExitCode, 2) << args.join(u' ').toStdString();
+        EXPECT_TRUE(run.Out.isEmpty());
+    }
+    EXPECT_FALSE(QDir(Home()).exists());
+}
+
+TEST_F(FindingsCliTest, AnUnreadableInterestDateStopsWithItsMessage)
+{
+    const TRun run = Run({QStringLiteral("Lakeshore Hospitality"), QStringLiteral("--interest-date"), QStringLiteral("13/45/2025")});
+    EXPECT_EQ(run.ExitCode, 1);
+    const QJsonObject json = Json(run);
+    EXPECT_TRUE(json.value(QStringLiteral("audits")).toArray().isEmpty());
+    EXPECT_EQ(json.value(QStringLiteral("messages")).toArray(),
+              QJsonArray{QStringLiteral("Error: Invalid interest date specfied \"13/45/2025\"")});
+}
+
+TEST_F(FindingsCliTest, AnUnknownAuditOrFolderIsAFailure)
+{
+    EXPECT_EQ(Run({QStringLiteral("Lakeshore Hospitality"), QStringLiteral("--audit"), QStringLiteral("Payroll")}).ExitCode, 1);
+    EXPECT_EQ(Run({QStringLiteral("No Such Taxpayer")}).ExitCode, 1);
+}
+
+TEST_F(FindingsCliTest, ComputesEveryAuditOfASampleFolderAndRecordsTheTotals)
+{
+    const TRun run = Run({QStringLiteral("Lakeshore Hospitality"), QStringLiteral("--all"), QStringLiteral("--interest-date"),
+                          QStringLiteral("06/30/2025"), QStringLiteral("--record")});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    const QJsonArray audits = Json(run).value(QStringLiteral("audits")).toArray();
+    ASSERT_EQ(audits.size(), 2);
+    const QJsonObject sales = audits[0].toObject();
+    EXPECT_EQ(sales.value(QStringLiteral("name")).toString(), u"Sales Tax");
+    EXPECT_EQ(sales.value(QStringLiteral("periods")).toArray().size(), 36);
+    EXPECT_FALSE(sales.value(QStringLiteral("groups")).toArray().isEmpty());
+    const QJsonObject lodgings = audits[1].toObject();
+    EXPECT_EQ(lodgings.value(QStringLiteral("periods")).toArray().size(), 12);
+
+    QFile ini(QDir(Folder(QStringLiteral("Lakeshore Hospitality"))).filePath(QStringLiteral("TAXPAYER.INI")));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QString text = QString::fromLatin1(ini.readAll());
+    const QString tax = sales.value(QStringLiteral("totals")).toObject().value(QStringLiteral("tax")).toString();
+    EXPECT_NE(tax, u"0.00");
+    EXPECT_TRUE(text.contains(QStringLiteral("Interest Date=06/30/25\r\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\r\nTax="))) << text.toStdString();
+}
+
+} // namespace
