@@ -10,7 +10,8 @@
 #include <QFileInfo>
 #include <QHash>
 #include <algorithm>
-#include <optional>
+#include <array>
+#include <cmath>
 #include <utility>
 
 namespace lm {
@@ -19,11 +20,8 @@ namespace {
 
 // How often the row loop looks whether the user stopped the run.
 constexpr int kRowsBetweenAbortChecks = 4096;
-
-QString ColumnLetter(int col)
-{
-    return QString(QChar(u'A' + col - 1));
-}
+// How far ahead the pass in date order fetches a row's data.
+constexpr size_t kRowsAhead = 16;
 
 struct TSlotMemo
 {
@@ -60,33 +58,79 @@ struct TAdjustmentColumns
     }
 };
 
-// The amounts of one row, read once however many codes it has.
-struct TRowAmounts
+// The amounts of the rows by the matrix they go to, read while the rows are
+// read in file order, so that the pass in date order finds them close together.
+class TRowAmounts
 {
-    long double Measure = 0;
-    long double Credit = 0;
-    long double AdjPenalty = 0;
-    long double AdjInterest = 0;
-    long double AdjTax = 0;
+public:
+    enum TKind { Measure, Credit, AdjPenalty, AdjInterest, AdjTax, KindCount };
 
-    TRowAmounts(const TSchedule &schedule, const TAdjustmentColumns &columns, int row)
-        : Measure(columns.Measure ? schedule.GetCellValue(columns.Measure, row) : 0),
-          Credit(columns.Credit ? schedule.GetCellValue(columns.Credit, row) : 0),
-          AdjPenalty(columns.AdjPenalty ? schedule.GetCellValue(columns.AdjPenalty, row) : 0),
-          AdjInterest(columns.AdjInterest ? schedule.GetCellValue(columns.AdjInterest, row) : 0),
-          AdjTax(columns.AdjTax ? schedule.GetCellValue(columns.AdjTax, row) : 0)
+    TRowAmounts(const TAdjustmentColumns &columns, int rowCount)
+        : m_columns{columns.Measure, columns.Credit, columns.AdjPenalty, columns.AdjInterest, columns.AdjTax}
     {
+        for (int kind = 0; kind < KindCount; ++kind)
+            if (m_columns[size_t(kind)])
+                m_values[size_t(kind)].resize(size_t(rowCount) + 1);
     }
+    void Read(const TSchedule &schedule, int row)
+    {
+        for (int kind = 0; kind < KindCount; ++kind)
+            if (m_columns[size_t(kind)])
+                m_values[size_t(kind)][size_t(row)] = schedule.GetCellValue(m_columns[size_t(kind)], row);
+    }
+    void Prefetch(int row) const
+    {
+        for (const auto &values : m_values)
+            if (!values.empty())
+                __builtin_prefetch(values.data() + row);
+    }
+    bool Has(TKind kind) const { return m_columns[size_t(kind)] != 0; }
+    long double Value(TKind kind, int row) const { return m_values[size_t(kind)][size_t(row)]; }
+
+private:
+    std::array<int, KindCount> m_columns;
+    std::array<std::vector<long double>, KindCount> m_values;
 };
 
-// Schedules are mostly kept in date order already; sorting them again would
-// cost more than the whole computation.
-bool InDateOrder(const TSchedule &schedule, int dateColumn)
+struct TDatedRow
 {
-    for (int row = 2; row <= schedule.RowCount(); ++row)
-        if (schedule.GetDate(dateColumn, row) < schedule.GetDate(dateColumn, row - 1))
-            return false;
-    return true;
+    double Date;
+    int Row;
+    int Period; // -1 out of the audit period
+    QChar Category;
+};
+
+// Puts rows that come in file order into date order, keeping file order for
+// one date. Whole-day dates, the usual case, are counted into place in two
+// passes; others are sorted.
+void SortByDate(std::vector<TDatedRow> &rows)
+{
+    if (rows.empty())
+        return;
+    double lowest = rows.front().Date;
+    double highest = lowest;
+    bool wholeDays = true;
+    for (const TDatedRow &row : rows) {
+        lowest = std::min(lowest, row.Date);
+        highest = std::max(highest, row.Date);
+        wholeDays = wholeDays && row.Date == std::floor(row.Date);
+    }
+    constexpr double kMostDaysCounted = 1 << 21;
+    if (!wholeDays || highest - lowest >= kMostDaysCounted) {
+        std::sort(rows.begin(), rows.end(), [](const TDatedRow &a, const TDatedRow &b) {
+            return a.Date < b.Date || (a.Date == b.Date && a.Row < b.Row);
+        });
+        return;
+    }
+    std::vector<int> starts(size_t(highest - lowest) + 2, 0);
+    for (const TDatedRow &row : rows)
+        ++starts[size_t(row.Date - lowest) + 1];
+    for (size_t day = 1; day < starts.size(); ++day)
+        starts[day] += starts[day - 1];
+    std::vector<TDatedRow> sorted(rows.size());
+    for (const TDatedRow &row : rows)
+        sorted[size_t(starts[size_t(row.Date - lowest)]++)] = row;
+    rows.swap(sorted);
 }
 
 } // namespace
@@ -104,7 +148,7 @@ TReportEngine::TSlotResult TReportEngine::SlotResultOf(const QString &text, QCha
             result.Warning = QStringLiteral("Invalid Tax Code -> ") + code;
         else if (RateColumnOfKey(key) == 0)
             result.Warning = QStringLiteral("Invalid Tax Category -> ") + category;
-        result.Key = m_state.AddKey(key);
+        result.Key = key;
     }
     return result;
 }
@@ -118,14 +162,11 @@ void TReportEngine::ProcessAdjustmentSchedule(const QString &file)
         m_messages.ReportError(QStringLiteral("Schedule ") + name + QStringLiteral(" could not be read."));
         return;
     }
-    // The row numbers of the warnings: a schedule with room for it gets a "Seq#" column first.
-    if (schedule.ColCount() < 24)
-        schedule.InsertSequenceColumn(1);
-    schedule.SetGroupBy(QString());
+    // A schedule with room for it is read as if a "Seq#" column numbered its
+    // rows: the warnings then name a row by its number in the file.
+    const bool numberedRows = schedule.ColCount() < 24;
 
     const TAdjustmentColumns columns(schedule);
-    if (columns.Date && !InDateOrder(schedule, columns.Date))
-        schedule.Sort(ColumnLetter(columns.Date));
     const int slotCount = schedule.CollectTaxCodeColumns();
 
     const auto scheduleError = [&](const char *text) {
@@ -146,6 +187,9 @@ void TReportEngine::ProcessAdjustmentSchedule(const QString &file)
         impliedCodes = impliedCodes || !schedule.TaxCode(n).trimmed().isEmpty();
     if (slotCount == 4 && !impliedCodes)
         scheduleError(" has no implied tax codes.");
+    // Without dates no row can be put in a period.
+    if (!columns.Date)
+        return;
 
     const bool severalCategories = SystemTables().TaxRates().RateColumnCount() >= 2;
     const QChar defaultCategory = schedule.Properties().DefaultRateCategory.toUpper();
@@ -159,10 +203,10 @@ void TReportEngine::ProcessAdjustmentSchedule(const QString &file)
     std::vector<TSlotResult> results;
     QHash<std::pair<QString, QChar>, int> resultIndex;
     std::vector<TSlotMemo> memos(size_t(slotCount) + 1);
-    const auto resultOf = [&](int slot, const QString &text, QChar category) -> const TSlotResult & {
+    const auto resultOf = [&](int slot, const QString &text, QChar category) -> int {
         TSlotMemo &memo = memos[size_t(slot)];
         if (memo.Result >= 0 && memo.Category == category && memo.Text == text)
-            return results[size_t(memo.Result)];
+            return memo.Result;
         const std::pair<QString, QChar> cacheKey(text, category);
         auto found = resultIndex.constFind(cacheKey);
         if (found == resultIndex.constEnd()) {
@@ -170,18 +214,23 @@ void TReportEngine::ProcessAdjustmentSchedule(const QString &file)
             found = resultIndex.insert(cacheKey, int(results.size()) - 1);
         }
         memo = {text, category, found.value()};
-        return results[size_t(memo.Result)];
+        return memo.Result;
     };
-    // A row warning names the schedule as the captions do; the messages window
-    // opens it at the row.
     const auto rowWarning = [&](int row, const QString &message) {
-        m_messages.ReportWarning(name + QStringLiteral(": ") + schedule.GetCellText(1, row) + QStringLiteral(": ") + message);
+        const QString label = numberedRows ? QString::number(row) : schedule.GetCellText(1, row);
+        m_messages.ReportWarning(file + QStringLiteral(": ") + label + QStringLiteral(": ") + message);
     };
 
-    TFindingsState &state = m_state;
+    // Rows are read in file order, which is fast: their dates, amounts and
+    // what their codes come to. Then they are taken in date order, and in file
+    // order for one date, as a stable sort of the schedule would give them;
+    // the schedule itself is not moved.
+    std::vector<TDatedRow> rows;
+    rows.reserve(size_t(schedule.RowCount()));
+    TRowAmounts amounts(columns, schedule.RowCount());
+    std::vector<int> slotResults(size_t(schedule.RowCount() + 1) * size_t(slotCount + 1), -1);
+    bool inOrder = true;
     for (int row = 1; row <= schedule.RowCount(); ++row) {
-        if (row % kRowsBetweenAbortChecks == 0)
-            CheckAbort();
         if (schedule.IsRedlined(row))
             continue;
         if (filterLocation && schedule.GetCellText(columns.Location, row).trimmed().compare(m_locationId, Qt::CaseInsensitive) != 0)
@@ -190,15 +239,17 @@ void TReportEngine::ProcessAdjustmentSchedule(const QString &file)
             continue;
         if (uncontestedOnly && columns.Contested && schedule.GetChecked(columns.Contested, row))
             continue;
-        const double date = schedule.GetDate(columns.Date, row);
+        double date = schedule.GetDate(columns.Date, row);
+        if (std::isnan(date)) // a damaged cell: no date, which sorts first like a blank one
+            date = -kFileDateOffset;
+        inOrder = inOrder && (rows.empty() || !(date < rows.back().Date));
         // Written so that a date cell holding no number is out of period too.
         if (m_periodEnds.empty() || !(date >= m_beginningPeriod && date <= m_endingPeriod && date <= m_lastPeriodEnd)) {
-            rowWarning(row, QStringLiteral("Date is out of audit period -> ") + FormatDate(date));
+            rows.push_back({date, row, -1, QChar()});
             continue;
         }
         // The first period ending on or after the date.
         const int period = int(std::lower_bound(m_periodEnds.begin(), m_periodEnds.end(), date) - m_periodEnds.begin());
-
         QChar category = u' ';
         if (severalCategories) {
             category = defaultCategory;
@@ -208,14 +259,40 @@ void TReportEngine::ProcessAdjustmentSchedule(const QString &file)
                     category = cell.at(0).toUpper();
             }
         }
-
-        bool anyCode = false;
-        std::optional<TRowAmounts> amounts;
+        rows.push_back({date, row, period, category});
+        amounts.Read(schedule, row);
         for (int n = 1; n <= slotCount; ++n) {
             const QString text = schedule.RowTaxCode(n, row);
-            if (text.isEmpty())
+            if (!text.isEmpty())
+                slotResults[size_t(row) * size_t(slotCount + 1) + size_t(n)] = resultOf(n, text, category);
+        }
+    }
+    if (!inOrder)
+        SortByDate(rows);
+
+    TFindingsState &state = m_state;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (i % kRowsBetweenAbortChecks == 0)
+            CheckAbort();
+        const TDatedRow &dated = rows[i];
+        const int row = dated.Row;
+        // In date order the rows' results lie far apart: fetch those of a later row early.
+        if (i + kRowsAhead < rows.size()) {
+            const size_t later = size_t(rows[i + kRowsAhead].Row);
+            __builtin_prefetch(slotResults.data() + later * size_t(slotCount + 1));
+            amounts.Prefetch(int(later));
+        }
+        if (dated.Period < 0) {
+            rowWarning(row, QStringLiteral("Date is out of audit period -> ") + FormatDate(dated.Date));
+            continue;
+        }
+        const int period = dated.Period;
+        bool anyCode = false;
+        for (int n = 1; n <= slotCount; ++n) {
+            const int index = slotResults[size_t(row) * size_t(slotCount + 1) + size_t(n)];
+            if (index < 0)
                 continue;
-            const TSlotResult &result = resultOf(n, text, category);
+            TSlotResult &result = results[size_t(index)];
             if (result.Blank)
                 continue;
             anyCode = true;
@@ -223,20 +300,23 @@ void TReportEngine::ProcessAdjustmentSchedule(const QString &file)
                 continue;
             if (!result.Warning.isEmpty())
                 rowWarning(row, result.Warning);
-            if (!amounts)
-                amounts.emplace(schedule, columns, row);
-            if (columns.Measure) {
-                state.KeyMeasure.Add(period, result.Key, amounts->Measure);
-                state.ScheduleMeasure.Add(period, result.Key, amounts->Measure);
+            // Keys enter the key list as they are first met in date order.
+            if (result.KeyIndex < 0)
+                result.KeyIndex = state.AddKey(result.Key);
+            const int key = result.KeyIndex;
+            if (amounts.Has(TRowAmounts::Measure)) {
+                const long double measure = amounts.Value(TRowAmounts::Measure, row);
+                state.KeyMeasure.Add(period, key, measure);
+                state.ScheduleMeasure.Add(period, key, measure);
             }
-            if (columns.Credit)
-                state.KeyCredit.Add(period, result.Key, amounts->Credit);
-            if (columns.AdjPenalty)
-                state.KeyAdjPenalty.Add(period, result.Key, amounts->AdjPenalty);
-            if (columns.AdjInterest)
-                state.KeyAdjInterest.Add(period, result.Key, amounts->AdjInterest);
-            if (columns.AdjTax)
-                state.KeyAdjTax.Add(period, result.Key, amounts->AdjTax);
+            if (amounts.Has(TRowAmounts::Credit))
+                state.KeyCredit.Add(period, key, amounts.Value(TRowAmounts::Credit, row));
+            if (amounts.Has(TRowAmounts::AdjPenalty))
+                state.KeyAdjPenalty.Add(period, key, amounts.Value(TRowAmounts::AdjPenalty, row));
+            if (amounts.Has(TRowAmounts::AdjInterest))
+                state.KeyAdjInterest.Add(period, key, amounts.Value(TRowAmounts::AdjInterest, row));
+            if (amounts.Has(TRowAmounts::AdjTax))
+                state.KeyAdjTax.Add(period, key, amounts.Value(TRowAmounts::AdjTax, row));
         }
         if (!anyCode)
             rowWarning(row, QStringLiteral("Adjustment has no associated tax codes."));

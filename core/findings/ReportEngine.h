@@ -123,7 +123,8 @@ private:
     {
         bool Blank = false;
         bool InScope = false;
-        int Key = -1;
+        QString Key;       // the tax key of an in-scope code
+        int KeyIndex = -1; // its index in the key list, once met
         QString Warning; // the row warning's message, empty when none
     };
     TSlotResult SlotResultOf(const QString &text, QChar category, const QString &taxType);

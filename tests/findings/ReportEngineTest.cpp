@@ -18,8 +18,8 @@ namespace {
 using test::kSalesCodes;
 using test::kSalesSchedule;
 
-const QString kOutOfPeriod1 = QStringLiteral("Warning: Sales: 3: Date is out of audit period -> 12/31/21");
-const QString kOutOfPeriod2 = QStringLiteral("Warning: Sales: 4: Date is out of audit period -> 06/15/22");
+const QString kOutOfPeriod1 = QStringLiteral("Warning: Sales.SCD: 3: Date is out of audit period -> 12/31/21");
+const QString kOutOfPeriod2 = QStringLiteral("Warning: Sales.SCD: 4: Date is out of audit period -> 06/15/22");
 
 class ReportEngineTest : public test::EngineTest
 {
@@ -191,9 +191,9 @@ rows:
 
     SetSchedulesUsed("Rows.SCD");
     Compute();
-    EXPECT_EQ(m_messages.Lines(), QStringList({"Warning: Rows: 1: Invalid Tax Code -> ZZ",
-                                               "Warning: Rows: 2: Invalid Tax Category -> Q",
-                                               "Warning: Rows: 3: Adjustment has no associated tax codes.",
+    EXPECT_EQ(m_messages.Lines(), QStringList({"Warning: Rows.SCD: 1: Invalid Tax Code -> ZZ",
+                                               "Warning: Rows.SCD: 2: Invalid Tax Category -> Q",
+                                               "Warning: Rows.SCD: 3: Adjustment has no associated tax codes.",
                                                "Error: Invalid Tax Code -> ZZ   G"}));
     // Warned keys still count.
     EXPECT_EQ(KeyMeasure(1, "ZZ   G"), 10);
