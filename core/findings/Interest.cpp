@@ -36,16 +36,6 @@ int YearOf(double date)
     return DecodeDate(date, year, month, day) ? year : 0;
 }
 
-// Whether the days from the start of `firstYear` to the end of `lastYear` lie
-// in years of both kinds, leap and common, so that one daily rate cannot serve them.
-bool LeapYearKindChanges(int firstYear, int lastYear)
-{
-    for (int year = firstYear + 1; year <= lastYear; ++year)
-        if (IsLeapYear(year) != IsLeapYear(firstYear))
-            return true;
-    return false;
-}
-
 // The group a rate column is for: the last line of its heading without "*".
 QString GroupOfRateColumn(const TSchedule &rates, int col)
 {
@@ -227,10 +217,11 @@ double TInterestCalculation::SegmentEnd(double start, double interestDate, int r
         end = std::min(end, EndOfQuarter(start));
     if (row < m_rates.RowCount())
         end = std::min(end, EffectiveDate(row + 1) - 1);
-    // A daily rate is the annual rate over the days of one kind of year; before
-    // the first rate there is no rate to divide.
+    // A daily rate is the annual rate over the days of the start's year: a
+    // segment ending in a year of the other kind, leap or common, ends with
+    // the start's year. Only the two end years are compared.
     const int startYear = YearOf(start);
-    if (daily && row > 0 && LeapYearKindChanges(startYear, YearOf(end)))
+    if (daily && IsLeapYear(startYear) != IsLeapYear(YearOf(end)))
         end = EncodeDate(startYear, 12, 31);
     return end;
 }
@@ -238,8 +229,9 @@ double TInterestCalculation::SegmentEnd(double start, double interestDate, int r
 void TInterestCalculation::AddDetailRow(const QString &group, double dueDate, long double tax, bool firstRow,
                                         const TSegment &segment, bool interestCounts)
 {
+    // A full schedule takes no more rows, without a warning for each segment.
     int row = 0;
-    if (m_detail.ColCount() == 0 || !m_detail.AppendRow(row))
+    if (m_detail.ColCount() == 0 || m_detail.RowCount() >= TSchedule::kMaxRows || !m_detail.AppendRow(row))
         return;
     m_detail.SetCellText(1, row, group);
     m_detail.SetDate(2, row, dueDate);

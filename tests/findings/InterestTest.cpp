@@ -7,6 +7,7 @@
 #include "shell/Configuration.h"
 #include "shell/States.h"
 #include "support/QtPrinting.h"
+#include "support/RecordingMessages.h"
 
 #include <QFile>
 
@@ -82,11 +83,9 @@ const std::vector<TSegmentCase> kSegmentCases = {
     {"a common year into a leap year splits at 31 December", kOrdinaryState, false, true, false, "", 1000,
      "12/14/2003", "01/10/2004", 8.87L,
      {{"12/15/2003", "12/31/2003", 0.12L, 17, 5.59L}, {"01/01/2004", "01/10/2004", 0.12L, 10, 3.28L}}},
-    {"a leap year in between splits each year", kOrdinaryState, false, true, false, "", 1000, "12/30/2003",
-     "01/01/2005", 120.66L,
-     {{"12/31/2003", "12/31/2003", 0.12L, 1, 0.33L},
-      {"01/01/2004", "12/31/2004", 0.12L, 366, 120.0L},
-      {"01/01/2005", "01/01/2005", 0.12L, 1, 0.33L}}},
+    // 368 × 0.12 / 365 × 1,000.00 = 120.986...
+    {"a leap year in between does not split: only the end years count", kOrdinaryState, false, true, false, "",
+     1000, "12/30/2003", "01/01/2005", 120.99L, {{"12/31/2003", "01/01/2005", 0.12L, 368, 120.99L}}},
     {"monthly, 21 January to 20 March is 2 months", kOrdinaryState, true, true, false, "", 1000, "01/20/2022",
      "03/20/2022", 20.0L, {{"01/21/2022", "03/20/2022", 0.12L, 2, 20.0L}}},
     {"monthly, 21 January to 21 March is 3 months", kOrdinaryState, true, true, false, "", 1000, "01/20/2022",
@@ -163,6 +162,25 @@ TEST_F(InterestTest, BlankDueDateRunsFromTheFirstRate)
     EXPECT_EQ(detail.GetCellValue(9, 1), 0);
     EXPECT_EQ(detail.GetDate(4, 2), Day("01/01/1980"));
     EXPECT_EQ(detail.GetCellValue(8, 2), 11); // at 12 % over 366 days
+}
+
+// A full detail schedule takes no more rows and warns nothing; the interest is still computed.
+TEST_F(InterestTest, FullDetailScheduleTakesNoMoreRows)
+{
+    test::RecordingMessages messages;
+    m_interest.SetSettings(Settings(kOrdinaryState));
+    TSchedule &detail = m_interest.DetailSchedule();
+    int row = 0;
+    while (detail.RowCount() < TSchedule::kMaxRows - 1)
+        ASSERT_TRUE(detail.AppendRow(row));
+    // Two segments: the first fills the last row, the second finds the schedule full.
+    EXPECT_EQ(m_interest.ComputeInterest(true, QString(), false, 1000, Day("02/10/2023"), Day("01/20/2023")), 8.55L);
+    ASSERT_EQ(detail.RowCount(), TSchedule::kMaxRows);
+    EXPECT_EQ(detail.GetDate(4, TSchedule::kMaxRows), Day("01/21/2023"));
+    EXPECT_EQ(detail.GetDate(5, TSchedule::kMaxRows), Day("01/31/2023"));
+    EXPECT_EQ(m_interest.ComputeInterest(true, QString(), false, 1000, Day("02/10/2023"), Day("01/20/2023")), 8.55L);
+    EXPECT_EQ(detail.RowCount(), TSchedule::kMaxRows);
+    EXPECT_TRUE(messages.warnings.isEmpty());
 }
 
 TEST_F(InterestTest, FactorsOfTheThreeMethods)
