@@ -25,10 +25,13 @@ bool IsBlankDate(double date)
     return date <= -kFileDateOffset;
 }
 
-// A date of the audit's filing detail; the blank date past its last row.
+// A date of the audit's filing detail; the blank date past its last row or
+// where the column is missing or holds no dates.
 double FilingDate(const TSchedule *filingDetail, int col, int row)
 {
-    return filingDetail && row <= filingDetail->RowCount() ? filingDetail->GetDate(col, row) : -kFileDateOffset;
+    if (!filingDetail || row > filingDetail->RowCount() || filingDetail->ColumnType(col) != ctDate)
+        return -kFileDateOffset;
+    return filingDetail->GetDate(col, row);
 }
 
 enum class TPenaltyKind { None, Rate, Amount, Formula };

@@ -109,6 +109,10 @@ void TReportEngine::ComputePass()
 {
     // 1. The tables and the periods.
     LoadSummaryGroups(m_summaryGroups);
+    m_describedGroups.clear();
+    for (int row = 1; row <= m_summaryGroups.RowCount(); ++row)
+        m_describedGroups.insert(m_summaryGroups.GetCellText(1, row).trimmed().toUpper());
+    m_summaryGroupsAdded = false;
     LoadFilingDetail();
     ReadAuditPeriod();
 
@@ -133,6 +137,8 @@ void TReportEngine::ComputePass()
     // 5.
     Step(QStringLiteral("Calculating Tax"));
     CalculateTax();
+    if (m_summaryGroupsAdded)
+        m_summaryGroups.Sort(QStringLiteral("A"));
 
     // 6. and 7.
     Step(QStringLiteral("Calculating Interest"));
@@ -256,6 +262,8 @@ double TReportEngine::PeriodEnd(int period) const
 
 double TReportEngine::DueDate(int period) const
 {
+    if (m_filingDetail.ColumnType(2) != ctDate || period < 0 || period >= m_filingDetail.RowCount())
+        return -kFileDateOffset;
     return m_filingDetail.GetDate(2, period + 1);
 }
 

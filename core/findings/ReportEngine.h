@@ -5,6 +5,7 @@
 #include "findings/RunOptions.h"
 #include "schedule/Schedule.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -88,6 +89,7 @@ public:
     TSchedule &FilingDetail() { return m_filingDetail; }
     const TSchedule &FilingDetail() const { return m_filingDetail; }
     double PeriodEnd(int period) const;
+    // The blank date when the filing detail has no due date column.
     double DueDate(int period) const;
     // The filing detail of group g: "<base> [<group>].PER" when it exists (the
     // editor's copy when open), else the audit's own.
@@ -101,7 +103,8 @@ public:
     void UseInterestRatio(long double ratio);
     void UsePeriodInterest();
     // Called after the interest of an audit of the state where a refund of
-    // interest needs its own report, when a refund was met.
+    // interest needs its own report, when a refund was met: on every pass of
+    // every audit, so the caller asks the user at most once per generation.
     void SetRefundPrompt(std::function<void()> prompt) { m_refundPrompt = std::move(prompt); }
     // Sets the progress caption and raises EReportAborted when the user stopped.
     void Step(const QString &caption);
@@ -155,6 +158,8 @@ private:
     std::vector<double> m_periodEnds;
 
     TSchedule m_summaryGroups;
+    QSet<QString> m_describedGroups; // column 1 of the Summary Groups rows, upper-cased
+    bool m_summaryGroupsAdded = false;
     TSchedule m_filingDetail;
     TSchedule m_schedule; // the schedule being read
     std::vector<std::unique_ptr<TSchedule>> m_groupFilingDetails; // per group; null: the audit's

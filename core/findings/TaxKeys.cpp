@@ -76,11 +76,13 @@ int TReportEngine::GroupIndexOfCode(const QString &code)
 
     // The reports describe every group from the Summary Groups table; a group it
     // lacks is described there by its code's description, for this run only.
+    // The table is sorted again once every group is known.
     int row = 0;
-    if (!m_summaryGroups.FindLastEqual(1, group, row) && m_summaryGroups.AppendRow(row)) {
+    if (!m_describedGroups.contains(group.toUpper()) && m_summaryGroups.AppendRow(row)) {
         m_summaryGroups.SetCellText(1, row, group);
         m_summaryGroups.SetCellText(2, row, SystemTables().TaxRates().Description(LookupTaxType(), code.left(5).trimmed()));
-        m_summaryGroups.Sort(QStringLiteral("A"));
+        m_describedGroups.insert(group.toUpper());
+        m_summaryGroupsAdded = true;
     }
     return m_state.AddGroup(group);
 }

@@ -88,6 +88,25 @@ TEST_F(PenaltiesTest, OperandsComeFromThePeriodsDates)
     EXPECT_TRUE(messages.Lines().isEmpty());
 }
 
+TEST_F(PenaltiesTest, AFilingDetailWithoutADateFiledColumnCountsToTheInterestDate)
+{
+    TSchedule filingDetail;
+    QString error;
+    ASSERT_TRUE(ReadTableSource(QStringLiteral("title: No filed dates\n"
+                                               "column: Last Day of|Period; Date; format=mm/dd/yyyy\n"
+                                               "column: Due Date; Date; format=mm/dd/yyyy\n"
+                                               "column: Note; Text; width=10\n"
+                                               "column: Months Late; Check Box; formula=M\n"
+                                               "rows:\n"
+                                               "03/31/2022 | 04/20/2022 | 05/01/2022 | X\n"),
+                                filingDetail, error))
+        << error.toStdString();
+    SetUpGroups(filingDetail, {1000});
+    CalculatePenalties(state, inputs);
+    // Not the text "05/01/2022" nor today: the interest date 06/30/2022, three months on.
+    EXPECT_EQ(ColumnCents(state, 0, 0), (std::vector<long long>{0, 0, 0, 300}));
+}
+
 TEST_F(PenaltiesTest, EachColumnKindGivesItsPenalty)
 {
     TSchedule filingDetail;

@@ -141,7 +141,9 @@ TEST_F(ReportEngineTest, ScheduleChecksAreErrorsAndTheRunGoesOn)
         const char *source;
         const char *error;
     } cases[] = {
-        {"column: Measure; Numeric; significance=Tax Measure\ncolumn: Code; Text; width=5; significance=Tax Code\n",
+        // Rows without dates belong to no period and are left out.
+        {"column: Measure; Numeric; significance=Tax Measure\ncolumn: Code; Text; width=5; significance=Tax Code\n"
+         "rows:\n500 | ST\n",
          "Error: Schedule Check has no transaction date column."},
         {"column: Date; Date; significance=Transaction Date\ncolumn: Code; Text; width=5; significance=Tax Code\n",
          "Error: Schedule Check has no tax measure or adjustment column."},
