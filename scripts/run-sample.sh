@@ -11,6 +11,7 @@ cli=build/cli/levymarch-cli
 "$cli" folder list
 "$cli" folder show "Lakeshore Hospitality"
 "$cli" folder filing-detail "Lakeshore Hospitality" --audit "Sales Tax"
+"$cli" findings "Lakeshore Hospitality" --all --interest-date 06/30/2025
 "$cli" schedule totals "build/resources/Sample Audits/Lakeshore Hospitality.AUD/Sales Journal.SCD"
 "$cli" config get ReportHeading1
 "$cli" tables info build/resources/Default
