@@ -115,8 +115,7 @@ void TReportEngine::CalculateTax()
             const double periodEnd = m_periodEnds[size_t(period)];
             const long double measure = m_state.KeyMeasure.At(period, key);
             if (!bracketReported && TaxRate(taxType, keyText, periodEnd) == -1 && !HasBracketTable(keyText)) {
-                // HeadingLine counts from the bottom: 1 is the heading's last line.
-            const QString code = keyText.left(5).trimmed();
+                const QString code = keyText.left(5).trimmed();
                 m_messages.ReportError(QStringLiteral("No bracket table \"") + code + QStringLiteral(".Tab\" for Tax Code -> ") + code);
                 bracketReported = true;
             }
