@@ -4,6 +4,7 @@
 #include "common/Money.h"
 #include "findings/EngineTestSupport.h"
 #include "findings/FindingsForms.h"
+#include "findings/InterestOffset.h"
 #include "findings/OpenSchedules.h"
 #include "findings/ReportAborted.h"
 #include "findings/TaxComputation.h"
@@ -502,6 +503,32 @@ TEST_F(ReportEngineTest, TheCaptionsOfTheStepsAndTheAbort)
     progress.abortAt = 3;
     EXPECT_THROW(engine.ComputeFindings(), EReportAborted);
     EXPECT_EQ(progress.captions.size(), 3);
+}
+
+TEST_F(ReportEngineTest, TheDebitCreditOffsetComputesEveryLaterAuditByItsRatio)
+{
+    SetDefaultTablesFolder(QStringLiteral(LM_DEFAULT_FOLDER)); // the offset template and the interest rates
+    Engine().Options().InterestDate = ParseDateText("12/31/2023").value();
+    TSchedule offset;
+    std::vector<int> audits;
+    const long double ratio = BuildInterestOffset(Engine(), offset, [&](int audit) { audits.push_back(audit); });
+    EXPECT_EQ(audits, std::vector<int>{0});
+    EXPECT_EQ(offset.ColumnHeading(2), "Sales Tax Due");
+    EXPECT_GT(ratio, 0);
+    EXPECT_TRUE(offset.Properties().Comment.startsWith("Interest to Tax Ratio = ")) << offset.Properties().Comment.toStdString();
+    // The offset's column holds the audit's net tax due of each period.
+    long double offsetTax = 0;
+    for (int row = 1; row <= offset.RowCount(); ++row)
+        offsetTax += offset.GetCellValue(2, row);
+    EXPECT_EQ(RoundToCents(offsetTax), RoundToCents(Engine().Totals().Tax));
+
+    Engine().PrepareAudit(0);
+    Engine().ComputeFindings();
+    const TFindingsState &state = Engine().State();
+    for (int period = 0; period < state.PeriodCount(); ++period)
+        for (int group = 0; group < int(state.GroupList().size()); ++group)
+            EXPECT_EQ(state.GroupInterest.At(period, group),
+                      state.NetTaxDue(period, group) * ratio + state.GroupAdjInterest.At(period, group));
 }
 
 } // namespace
