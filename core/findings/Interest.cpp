@@ -72,7 +72,8 @@ TInterestCalculation::~TInterestCalculation() = default;
 
 bool TInterestCalculation::LoadRateTable()
 {
-    return LoadWorkTable(QStringLiteral("Interest Rates.tab"), m_rates, QStringLiteral("A"));
+    m_ratesOfFile = LoadWorkTable(QStringLiteral("Interest Rates.tab"), m_rates, QStringLiteral("A"));
+    return m_ratesOfFile;
 }
 
 void TInterestCalculation::UseRatesOfGroup(const QString &taxType, const QString &group)
@@ -82,7 +83,9 @@ void TInterestCalculation::UseRatesOfGroup(const QString &taxType, const QString
     const int rateCol = table.ColumnByHeading(QStringLiteral("Interest Rate"));
     const int lastRow = rateCol > 0 ? taxRates.LastRowOfCode(taxType, group) : 0;
     if (lastRow == 0 || table.GetCellText(rateCol, lastRow).trimmed().isEmpty()) {
-        LoadRateTable();
+        // The file does not change during a computation: its rates need reading once.
+        if (!m_ratesOfFile)
+            LoadRateTable();
         return;
     }
 
@@ -91,6 +94,7 @@ void TInterestCalculation::UseRatesOfGroup(const QString &taxType, const QString
         LoadRateTable();
     if (m_rates.ColCount() == 0)
         m_rates.InsertColumnOfType(1, ctDate, QStringLiteral("Effective"), 10);
+    m_ratesOfFile = false;
     m_rates.Clear();
     while (m_rates.ColCount() > 1)
         m_rates.DeleteColumn(m_rates.ColCount());

@@ -88,6 +88,7 @@ private:
 
     TInterestSettings m_settings;
     TSchedule m_rates;
+    bool m_ratesOfFile = false; // m_rates holds "Interest Rates.tab" as read
     TSchedule m_detail;
     bool m_textOpen = false;
     QString m_textPath;
