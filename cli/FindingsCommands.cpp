@@ -109,9 +109,10 @@ QString Amount(long double value)
     return QStringLiteral("\"%1\"").arg(text == u"-0.00" ? QStringLiteral("0.00") : text);
 }
 
-QString Field(const QString &name, const QString &json)
+// A member whose name is a plain word, which needs no escaping.
+QString Field(const char *name, const QString &json)
 {
-    return JsonText(name) + QStringLiteral(": ") + json;
+    return u'"' + QLatin1String(name) + QStringLiteral("\": ") + json;
 }
 
 QString Object(const QStringList &fields)
