@@ -13,25 +13,6 @@ void TFindingsMatrix::AddColumn()
     m_columns.emplace_back(size_t(m_periods), 0.0L);
 }
 
-long double TFindingsMatrix::At(int period, int column) const
-{
-    if (period < 0 || period >= m_periods || column < 0 || column >= Columns())
-        return 0;
-    return m_columns[size_t(column)][size_t(period)];
-}
-
-void TFindingsMatrix::Set(int period, int column, long double value)
-{
-    if (period >= 0 && period < m_periods && column >= 0 && column < Columns())
-        m_columns[size_t(column)][size_t(period)] = value;
-}
-
-void TFindingsMatrix::Add(int period, int column, long double value)
-{
-    if (period >= 0 && period < m_periods && column >= 0 && column < Columns())
-        m_columns[size_t(column)][size_t(period)] += value;
-}
-
 long double TFindingsMatrix::Total() const
 {
     long double total = 0;

@@ -18,14 +18,30 @@ public:
     int Columns() const { return int(m_columns.size()); }
     void AddColumn();
     // 0 outside the table.
-    long double At(int period, int column) const;
+    long double At(int period, int column) const
+    {
+        return Inside(period, column) ? m_columns[size_t(column)][size_t(period)] : 0;
+    }
     // Writes inside the table only.
-    void Set(int period, int column, long double value);
-    void Add(int period, int column, long double value);
+    void Set(int period, int column, long double value)
+    {
+        if (Inside(period, column))
+            m_columns[size_t(column)][size_t(period)] = value;
+    }
+    void Add(int period, int column, long double value)
+    {
+        if (Inside(period, column))
+            m_columns[size_t(column)][size_t(period)] += value;
+    }
     // The sum of every cell.
     long double Total() const;
 
 private:
+    bool Inside(int period, int column) const
+    {
+        return period >= 0 && period < m_periods && column >= 0 && column < Columns();
+    }
+
     int m_periods = 0;
     std::vector<std::vector<long double>> m_columns;
 };
