@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <unordered_map>
 #include <utility>
 
 namespace lm {
@@ -91,6 +93,18 @@ private:
     std::array<int, KindCount> m_columns;
     std::array<std::vector<long double>, KindCount> m_values;
 };
+
+// Codes of up to five bytes are looked up as one number: the bytes, their
+// count and the rate category.
+constexpr qsizetype kPackedCodeBytes = 5;
+
+uint64_t PackedCode(QByteArrayView bytes, QChar category)
+{
+    uint64_t packed = 0;
+    for (const char c : bytes)
+        packed = (packed << 8) | uint8_t(c);
+    return packed | uint64_t(bytes.size()) << 40 | uint64_t(category.unicode()) << 48;
+}
 
 struct TDatedRow
 {
@@ -216,6 +230,7 @@ void TReportEngine::ProcessAdjustmentSchedule(const QString &file)
         memo = {text, category, found.value()};
         return memo.Result;
     };
+    std::unordered_map<uint64_t, int> packedResults;
     const auto rowWarning = [&](int row, const QString &message) {
         const QString label = numberedRows ? QString::number(row) : schedule.GetCellText(1, row);
         m_messages.ReportWarning(file + QStringLiteral(": ") + label + QStringLiteral(": ") + message);
@@ -262,9 +277,22 @@ void TReportEngine::ProcessAdjustmentSchedule(const QString &file)
         rows.push_back({date, row, period, category});
         amounts.Read(schedule, row);
         for (int n = 1; n <= slotCount; ++n) {
-            const QString text = schedule.RowTaxCode(n, row);
-            if (!text.isEmpty())
-                slotResults[size_t(row) * size_t(slotCount + 1) + size_t(n)] = resultOf(n, text, category);
+            int index = -1;
+            // A short code of a Tax Code column is found by its bytes, without making a text of it.
+            const int codeColumn = schedule.TaxCodeColumnOfSlot(n);
+            const QByteArrayView bytes = codeColumn ? schedule.TextCellBytes(codeColumn, row) : QByteArrayView();
+            if (!bytes.isEmpty() && bytes.size() <= kPackedCodeBytes) {
+                const uint64_t packed = PackedCode(bytes, category);
+                auto found = packedResults.find(packed);
+                if (found == packedResults.end())
+                    found = packedResults.emplace(packed, resultOf(n, schedule.RowTaxCode(n, row), category)).first;
+                index = found->second;
+            } else {
+                const QString text = schedule.RowTaxCode(n, row);
+                if (!text.isEmpty())
+                    index = resultOf(n, text, category);
+            }
+            slotResults[size_t(row) * size_t(slotCount + 1) + size_t(n)] = index;
         }
     }
     if (!inOrder)

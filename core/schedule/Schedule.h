@@ -206,6 +206,12 @@ public:
     bool ValidateForTax(QString &message) const;
     int CollectTaxCodeColumns();
     QString RowTaxCode(int n, int row) const;
+    // The Tax Code column that code slot n (5 and on) reads; 0 for the implicit codes.
+    int TaxCodeColumnOfSlot(int n) const;
+    // A text cell's stored Windows-1252 bytes as GetCellText reads them, without
+    // the trailing blanks and without decoding; empty for other cells. For
+    // passes over many rows that compare cells with texts already known.
+    QByteArrayView TextCellBytes(int col, int row) const;
 
     // ---- printing support
     void BeginSubtotals(int &levels);

@@ -59,6 +59,17 @@ void TSchedule::InitCell(int col, int row)
     }
 }
 
+QByteArrayView TSchedule::TextCellBytes(int col, int row) const
+{
+    if (!ValidCol(col) || !ValidRow(row) || Def(col).DataType != ctText)
+        return QByteArrayView();
+    const uint8_t *cell = Cell(col, row);
+    int length = std::min<int>(cell[0], Def(col).StorageSize - 1);
+    while (length > 0 && cell[length] == ' ')
+        --length;
+    return QByteArrayView(reinterpret_cast<const char *>(cell + 1), length);
+}
+
 QString TSchedule::GetCellText(int col, int row) const
 {
     if (row == 0)

@@ -402,6 +402,11 @@ QString TSchedule::RowTaxCode(int n, int row) const
     return GetCellText(m_taxCodeColumns[size_t(n - 5)], row);
 }
 
+int TSchedule::TaxCodeColumnOfSlot(int n) const
+{
+    return n >= 5 && n - 5 < int(m_taxCodeColumns.size()) ? m_taxCodeColumns[size_t(n - 5)] : 0;
+}
+
 // ---- copying
 
 void TSchedule::CopyFrom(const TSchedule &source)

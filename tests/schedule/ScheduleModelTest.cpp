@@ -36,6 +36,20 @@ TEST(ScheduleModel, NewScheduleIsEmpty)
     EXPECT_EQ(s.GetCellText(1, 1), "");
 }
 
+TEST(ScheduleModel, TextCellBytesAreTheStoredTextOfTextCellsOnly)
+{
+    TSchedule s;
+    MakeSales(s);
+    int row = 0;
+    ASSERT_TRUE(s.AppendRow(row));
+    s.SetCellText(1, row, QString::fromUtf8("  Caf\u00e9  "));
+    s.SetCellText(3, row, "12.50");
+    EXPECT_EQ(s.TextCellBytes(1, row), QByteArrayView("  Caf\xe9")) << "Windows-1252, trailing blanks dropped as GetCellText does";
+    EXPECT_TRUE(s.TextCellBytes(3, row).isEmpty());
+    EXPECT_TRUE(s.TextCellBytes(1, row + 1).isEmpty());
+    EXPECT_TRUE(s.TextCellBytes(9, row).isEmpty());
+}
+
 TEST(ScheduleModel, ColumnLimitIs25ForAdding)
 {
     TSchedule s;
