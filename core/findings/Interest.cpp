@@ -18,10 +18,6 @@ namespace lm {
 
 namespace {
 
-constexpr int kAlabama = 0;
-constexpr int kMassachusetts = 21;
-constexpr int kSouthCarolina = 41;
-
 // Below this an amount is a refund.
 constexpr long double kRefundLimit = -0.009L;
 // An interest detail text to append to is our own file; one larger than this is not.

@@ -8,6 +8,7 @@
 #include "findings/RunOptions.h"
 #include "schedule/Formula.h"
 #include "schedule/Schedule.h"
+#include "shell/States.h"
 
 #include <cmath>
 #include <map>
@@ -16,9 +17,6 @@
 namespace lm {
 
 namespace {
-
-// The state whose entered penalty amounts are shared out over the groups by their tax due.
-constexpr int kSpreadAmountsState = 41;
 
 bool IsBlankDate(double date)
 {
@@ -214,7 +212,7 @@ void CalculatePenalties(TFindingsState &state, const TPenaltyInputs &inputs)
     const TSchedule &auditFilingDetail = inputs.FilingDetail ? *inputs.FilingDetail : noFilingDetail;
     const int groups = int(state.GroupList().size());
     const int periods = state.PeriodCount();
-    const bool spreadAmounts = inputs.StateIndex == kSpreadAmountsState;
+    const bool spreadAmounts = inputs.StateIndex == kSouthCarolina;
     const std::vector<long double> allTaxDue = AbsoluteTaxDueByPeriod(state);
     // Groups without a file of their own share the audit's: its formulas are compiled once.
     std::map<const TSchedule *, std::vector<TPenaltyColumn>> columnsOf;

@@ -21,9 +21,6 @@ namespace lm {
 
 namespace {
 
-// The state where a refund of interest asks for a report of its own.
-constexpr int kRefundReportState = 41;
-
 double AuditDate(const TAudit &audit, const QString &auditName, const QString &field)
 {
     return ParseDateText(audit.GetAuditField(auditName, field)).value_or(0);
@@ -146,7 +143,7 @@ void TReportEngine::ComputePass()
         TInterestCalculation::CalculateInterestByRatio(m_state, m_interestRatio);
     } else {
         CalculatePeriodInterest();
-        if (StateIndex() == kRefundReportState && m_interest.RefundMet() && m_refundPrompt)
+        if (StateIndex() == kSouthCarolina && m_interest.RefundMet() && m_refundPrompt)
             m_refundPrompt();
     }
 

@@ -13,9 +13,6 @@ namespace lm {
 
 namespace {
 
-// The state whose "IIT" brackets are applied at the midpoint of the measure's bracket.
-constexpr int kMidpointBracketState = 41;
-
 QString CodeOfKey(const QString &key)
 {
     return key.left(5).trimmed().toUpper();
@@ -71,7 +68,7 @@ long double BracketTax(const QString &code, long double measure, double date)
     const TSchedule *table = BracketTable(code);
     if (!table)
         return 0;
-    const bool midpointRule = StateIndex() == kMidpointBracketState && code == u"IIT";
+    const bool midpointRule = StateIndex() == kSouthCarolina && code == u"IIT";
     if (midpointRule && measure != 0 && measure < 100000)
         measure = BracketMidpoint(measure);
     for (int row = table->RowCount(); row >= 1; --row) {

@@ -10,6 +10,11 @@ namespace lm {
 
 constexpr int kStateCount = 53;   // the 52 states and "Unknown"
 constexpr int kNoState = 52;      // "??": no state chosen, the value at launch
+// The states whose own rules the findings follow.
+constexpr int kAlabama = 0;
+constexpr int kMassachusetts = 21;
+constexpr int kNevada = 28;
+constexpr int kSouthCarolina = 41;
 
 QString StateCode(int index);     // "AL" ... "WY", "??"; empty outside the list
 QString StateName(int index);     // "Alabama" ... "Wyoming", "Unknown"

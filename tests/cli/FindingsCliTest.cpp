@@ -14,30 +14,15 @@ namespace {
 using lm::test::TRun;
 
 // `findings` through the built program, on the sample audits of a fresh program folder.
-class FindingsCliTest : public ::testing::Test
+class FindingsCliTest : public lm::test::SampleHomeCliTest
 {
 protected:
-    void SetUp() override { ASSERT_TRUE(m_root.isValid()); }
-
-    QString Home() const { return m_root.filePath(QStringLiteral("home")); }
-    QString Folder(const QString &name) const
-    {
-        return QDir(Home()).filePath(QStringLiteral("Sample Audits/") + name + QStringLiteral(".AUD"));
-    }
-
-    TRun Run(const QStringList &args) const
-    {
-        return lm::test::RunCli(QStringList{QStringLiteral("--home"), Home(), QStringLiteral("--state"),
-                                            QStringLiteral("AZ"), QStringLiteral("findings")}
-                                + args);
-    }
+    FindingsCliTest() : SampleHomeCliTest(QStringLiteral("findings")) {}
 
     static QJsonObject Json(const TRun &run)
     {
         return QJsonDocument::fromJson(run.Out.toUtf8()).object();
     }
-
-    QTemporaryDir m_root;
 };
 
 TEST_F(FindingsCliTest, RefusesWrongUsageBeforeTouchingAnything)

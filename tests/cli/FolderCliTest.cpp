@@ -15,31 +15,16 @@ namespace {
 using lm::test::TRun;
 
 // `folder` through the built program, in a fresh program folder seeded with the sample audits.
-class FolderCliTest : public ::testing::Test
+class FolderCliTest : public lm::test::SampleHomeCliTest
 {
 protected:
-    void SetUp() override { ASSERT_TRUE(m_root.isValid()); }
-
-    QString Home() const { return m_root.filePath(QStringLiteral("home")); }
-    QString Folder(const QString &name) const
-    {
-        return QDir(Home()).filePath(QStringLiteral("Sample Audits/") + name + QStringLiteral(".AUD"));
-    }
-
-    TRun Run(const QStringList &args) const
-    {
-        return lm::test::RunCli(QStringList{QStringLiteral("--home"), Home(), QStringLiteral("--state"),
-                                            QStringLiteral("AZ"), QStringLiteral("folder")}
-                                + args);
-    }
+    FolderCliTest() : SampleHomeCliTest(QStringLiteral("folder")) {}
 
     static QByteArray Bytes(const QString &path)
     {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
-
-    QTemporaryDir m_root;
 };
 
 TEST_F(FolderCliTest, ListsAndShowsTheSampleFoldersOfAFreshProgramFolder)
