@@ -117,6 +117,7 @@ TMainWindow::TMainWindow(QWidget *parent)
     m_splitter->setChildrenCollapsible(false);
     m_splitter->handle(1)->installEventFilter(this);
     setCentralWidget(m_splitter);
+    m_autoSave->setObjectName(QStringLiteral("AutoSaveTimer"));
     statusBar()->addWidget(m_statusPanel, 1);
     statusBar()->addPermanentWidget(m_userPanel);
 
