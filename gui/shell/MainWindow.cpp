@@ -169,19 +169,20 @@ void TMainWindow::HostPage(TWorkbenchPage *page)
 {
     if (!page || page == m_hostedPage)
         return;
-    if (m_pageArea->indexOf(page) < 0)
+    if (m_pageArea->indexOf(page) < 0) {
         m_pageArea->addWidget(page);
+        connect(page, &TWorkbenchPage::PageCommandsChanged, this, [this, page] {
+            if (page == m_hostedPage) {
+                MergeMenu(page->PageMenus());
+                SetToolbar(page->PageToolBar());
+            }
+        });
+    }
     m_pageArea->setCurrentWidget(page);
     m_hostedPage = page;
     m_pageType = page->PageType();
     MergeMenu(page->PageMenus());
     SetToolbar(page->PageToolBar());
-    connect(page, &TWorkbenchPage::PageCommandsChanged, this, [this, page] {
-        if (page == m_hostedPage) {
-            MergeMenu(page->PageMenus());
-            SetToolbar(page->PageToolBar());
-        }
-    }, Qt::UniqueConnection);
     m_explorer->AuditTree()->viewport()->update();
 }
 

@@ -12,6 +12,7 @@
 #include "shell/RecentWorkList.h"
 #include "shell/ShellAsker.h"
 #include "shell/States.h"
+#include "shell/SystemTree.h"
 #include "support/RecordingMessages.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTabWidget>
 #include <QTreeWidgetItem>
 
 #include <deque>
