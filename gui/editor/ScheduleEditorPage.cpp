@@ -5,6 +5,7 @@
 #include "common/Messages.h"
 #include "common/ProgramFolders.h"
 #include "common/WorkbenchHost.h"
+#include "editor/EntryCheck.h"
 #include "editor/ScheduleGrid.h"
 #include "schedule/Schedule.h"
 #include "shell/Configuration.h"
@@ -468,6 +469,9 @@ void TScheduleEditorPage::TabChanged(int index)
 {
     TSchedule *schedule = index >= 0 && index < m_documents.Count() ? &m_documents.At(index).Schedule() : nullptr;
     if (m_grid->Schedule() != schedule) {
+        // What was typed belongs to the schedule the grid still shows.
+        if (m_grid->IsEditing())
+            m_grid->CloseEditor();
         m_grid->SetSchedule(schedule);
         if (schedule)
             ApplyPreferences();
@@ -531,11 +535,18 @@ void TScheduleEditorPage::Activate()
     m_grid->setFocus();
 }
 
-void TScheduleEditorPage::CellCommitted(int, int)
+void TScheduleEditorPage::CellCommitted(int col, int row)
 {
     RefreshTab(CurrentIndex());
     RefreshStatus();
     UpdateCommands();
+    if (TSchedule *schedule = m_grid->Schedule()) {
+        const QString problem = CheckEntry(*schedule, col, row);
+        if (!problem.isEmpty()) {
+            QApplication::beep();
+            ShowWarning(problem);
+        }
+    }
 }
 
 void TScheduleEditorPage::DocumentSaved(TScheduleDocument &document)
