@@ -6,6 +6,7 @@
 #include "editor/ScheduleGrid.h"
 #include "findings/OpenSchedules.h"
 #include "schedule/Schedule.h"
+#include "schedule/SystemTables.h"
 #include "shell/Configuration.h"
 #include "support/RecordingMessages.h"
 
@@ -379,6 +380,55 @@ TEST_F(ScheduleEditorPageTest, WrapTextColumnsIsKeptInTheProgramSettings)
 
     TScheduleEditorPage second;
     EXPECT_TRUE(second.Grid()->WrapText());
+}
+
+TEST_F(ScheduleEditorPageTest, ATypedUnknownTaxCodeIsReportedAndKept)
+{
+    RecordingMessages messages;
+    QDir(m_root.path()).mkpath("ST");
+    SetStateSystemFolder(m_root.filePath("ST"));
+    SetDefaultTablesFolder(QStringLiteral(LM_DEFAULT_FOLDER));
+    SystemTables().LoadSystemTables();
+    const QString validate = Configuration().Value("ValidateData");
+    Configuration().SetChecked("ValidateData", true);
+
+    ASSERT_TRUE(m_page->OpenFile(SalesJournal()));
+    const int codeCol = Grid()->Schedule()->ColumnBySignificance(csTaxCode);
+    ASSERT_GT(codeCol, 0);
+    TypeIntoCell(codeCol, 1, "QQ");
+    EXPECT_EQ(messages.warnings, QStringList({"QQ is not a valid tax code."}));
+    EXPECT_EQ(Grid()->Schedule()->GetCellText(codeCol, 1), "QQ");
+
+    Configuration().SetValue("ValidateData", validate);
+    SetStateSystemFolder(QString());
+    SetDefaultTablesFolder(QString());
+    SystemTables().LoadSystemTables();
+}
+
+TEST_F(ScheduleEditorPageTest, ATemplateOpensAsANewScheduleWhoseFirstSaveAsksForAName)
+{
+    RecordingMessages messages;
+    const QString templatePath = m_root.filePath("Sales Journal.STF");
+    {
+        TSchedule schedule;
+        ASSERT_TRUE(schedule.LoadFromFile(SalesJournal()));
+        ASSERT_TRUE(schedule.SaveTemplate(templatePath));
+    }
+    TAudit audit(m_folder);
+    SetCurrentAudit(&audit);
+    ASSERT_TRUE(m_page->OpenFile(templatePath));
+    EXPECT_EQ(m_page->TabBar()->tabText(0), "Sales Journal2");
+
+    QStringList proposed;
+    m_page->SetSaveFileAsker([&](const QString &, const QString &, const QString &, const QString &path) {
+        proposed << path;
+        return QString();
+    });
+    TypeIntoCell(kCustomer, 1, "First");
+    EXPECT_FALSE(m_page->SaveCurrent());
+    EXPECT_EQ(proposed, QStringList({QDir(m_folder).filePath("Sales Journal2.SCD")}));
+    EXPECT_FALSE(QFile::exists(QDir(m_folder).filePath("Sales Journal2.SCD")));
+    EXPECT_EQ(m_page->TabBar()->tabText(0), "Sales Journal2 *");
 }
 
 } // namespace
