@@ -3,9 +3,21 @@
 #include "audit/FolderClients.h"
 #include "common/EditorWindow.h"
 #include "common/WorkbenchPage.h"
+#include "editor/ScheduleDocumentList.h"
 #include "findings/OpenSchedules.h"
 
+#include <functional>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QStatusBar;
+class QTabBar;
+class QToolBar;
+
 namespace lm {
+
+class TScheduleGrid;
 
 // The schedule editor: one tab per open schedule (schedules, filing detail,
 // tax paid files, templates and system tables), its menus, toolbar and status
@@ -16,6 +28,11 @@ class TScheduleEditorPage : public TWorkbenchPage, public IEditorWindow, public 
 {
     Q_OBJECT
 public:
+    // Asks for the name to save under: the dialog's title, filter, default
+    // suffix and the proposed path; empty when the user cancelled.
+    using TSaveFileAsker = std::function<QString(const QString &title, const QString &filter,
+                                                 const QString &defaultSuffix, const QString &proposed)>;
+
     explicit TScheduleEditorPage(QWidget *parent = nullptr);
     ~TScheduleEditorPage() override;
 
@@ -41,6 +58,82 @@ public:
 
     // IOpenSchedules
     const TSchedule *OpenSchedule(const QString &path) const override;
+
+    // Opens the file (or selects its tab) and makes `row` current when the
+    // schedule has that many rows; false when the file could not be read.
+    bool OpenScheduleAt(const QString &path, int row = 0);
+    // The file dialogs; tests answer them without a window.
+    void SetSaveFileAsker(TSaveFileAsker asker);
+
+    TScheduleGrid *Grid() const { return m_grid; }
+    QTabBar *TabBar() const { return m_tabs; }
+    TScheduleDocumentList &Documents() { return m_documents; }
+    // The current tab's index, or -1 without schedules.
+    int CurrentIndex() const;
+
+    // The commands of the File menu on the current tab.
+    bool SaveCurrent();
+    bool SaveCurrentAs();
+    bool SaveAll();
+    bool CloseCurrent();
+    bool SaveCurrentAsTemplate();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void BuildMenus();
+    void BuildFileMenu();
+    void BuildEditMenu();
+    void BuildSearchMenu();
+    void BuildRowMenu();
+    void BuildColumnMenu();
+    void BuildGridPopup();
+    void BuildToolBar();
+    QAction *AddCommand(QMenu *menu, const QString &caption, const QKeySequence &shortcut,
+                        std::function<void()> handler);
+    // An item whose window or tool is not part of the editor yet: shown, never enabled.
+    QAction *AddUnavailable(QMenu *menu, const QString &caption);
+    QMenu *AddUnavailableMenu(QMenu *menu, const QString &caption, const QStringList &items);
+    void FillRestoreMenu();
+
+    int AddTab(int index);
+    void ShowTab(int index);
+    void TabChanged(int index);
+    void RefreshTab(int index);
+    void RefreshTabs();
+    void RefreshStatus();
+    void UpdateCommands();
+    void ApplyPreferences();
+    void CellCommitted(int col, int row);
+    void DocumentSaved(TScheduleDocument &document);
+    void DocumentClosing(TScheduleDocument &document);
+    void AfterFolderFilesChanged();
+    bool CloseTab(int index);
+    void Activate();
+    void ToggleWrapText(bool on);
+    void DeleteSelectedRows();
+    void DeleteSelectedColumns();
+    void SizeSelectedColumns();
+    void AskFillDown();
+
+    TScheduleDocumentList m_documents;
+    TSaveFileAsker m_saveFileAsker;
+    TScheduleGrid *m_grid = nullptr;
+    QTabBar *m_tabs = nullptr;
+    QStatusBar *m_statusBar = nullptr;
+    QList<QLabel *> m_statusPanels;
+    QToolBar *m_toolBar = nullptr;
+    QList<QMenu *> m_menus;
+    QMenu *m_restoreMenu = nullptr;
+    QMenu *m_gridPopup = nullptr;
+    // Enabled only while a schedule is open.
+    QList<QAction *> m_scheduleCommands;
+    QAction *m_cellAction = nullptr;
+    QAction *m_undoAction = nullptr;
+    QAction *m_splitAction = nullptr;
+    QAction *m_joinAction = nullptr;
+    QAction *m_wrapTextAction = nullptr;
 };
 
 } // namespace lm

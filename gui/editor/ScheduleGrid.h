@@ -1,12 +1,22 @@
 #pragma once
 
+#include "editor/DeleteConfirmDlg.h"
 #include "editor/ScheduleEditModel.h"
 
 #include <QAbstractScrollArea>
+#include <QFont>
+#include <QFontMetrics>
+#include <functional>
+#include <vector>
+
+class QLineEdit;
+class QPlainTextEdit;
 
 namespace lm {
 
 class TSchedule;
+class TScheduleGridFooter;
+class TColumnLetterStrip;
 
 // The spreadsheet grid bound to one schedule: custom-drawn headings, rows,
 // column-letter strip and totals footer, the in-place editor, the keys and the
@@ -29,6 +39,7 @@ public:
     void SetDittoKey(const QString &key); // "F1".."F12"; anything else turns the key off
     void SetUseAutoCompletion(bool on);
     void SetWrapText(bool on);
+    bool WrapText() const { return m_wrapText; }
     void SetGridFont(const QFont &font);
 
     // The in-place editor.
@@ -36,6 +47,37 @@ public:
     void OpenEditor();
     void CloseEditor(); // commits what was typed
     void CancelEdit();
+    QLineEdit *Editor() const { return m_editor; }
+    QPlainTextEdit *AnnotationMemo() const { return m_memo; }
+    TScheduleGridFooter *Footer() const { return m_footer; }
+    TColumnLetterStrip *LetterStrip() const { return m_letters; }
+
+    // The footer moves between the bottom and the top of the grid's area.
+    bool FooterOnTop() const { return m_footerOnTop; }
+    void SetFooterOnTop(bool onTop);
+
+    // Geometry, shared with the footer and the letter strip (viewport pixels).
+    int DefaultRowHeight() const { return m_rowHeight; }
+    int HeadingHeight() const { return m_headingHeight; }
+    int RowNumberWidth() const { return m_rowNumberWidth; }
+    int Margin() const { return kMargin; }
+    int TopRow() const { return m_topRow; }
+    int LeftColumn() const { return m_leftCol; }
+    int ColumnCount() const;
+    int RowCount() const;
+    int ColumnWidth(int col) const; // 0 for hidden columns
+    // The cell's rectangle without its grid lines; empty when scrolled out of view.
+    QRect CellRect(int col, int row) const;
+    void ScrollTo(int topRow, int leftCol);
+    QColor FixedColor() const;
+    QColor GridLineColor() const;
+
+    // Modal questions, replaceable so that tests answer them.
+    // A prompt: title, label and the prefilled text; false when cancelled.
+    using TTextPrompt = std::function<bool(const QString &title, const QString &label, QString &text)>;
+    using TDeleteChooser = std::function<TDeleteChoice(const QStringList &captions, TDeleteChoice preselected)>;
+    void SetTextPrompt(TTextPrompt prompt) { m_textPrompt = std::move(prompt); }
+    void SetDeleteChooser(TDeleteChooser chooser) { m_deleteChooser = std::move(chooser); }
 
     // The commands of the grid, for the editor window's menus.
 public slots:
@@ -70,6 +112,8 @@ public slots:
     void SelectAll();
     void ShowAnnotation(); // the memo of the current row
     void Undo();
+
+public:
     bool CanUndo() const;
 
 signals:
@@ -78,9 +122,114 @@ signals:
     void CurrentCellChanged(int col, int row);
     // The status panels changed: ask Model().StatusTexts().
     void StatusChanged();
+    void FontChanged();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    static constexpr int kMargin = 2;
+    static constexpr int kTextTop = 2;
+
+    struct TColumnInfo; // what drawing needs of one column, read once per paint
+
+    // Geometry.
+    void UpdateFontMetrics();
+    void UpdateScrollBars();
+    void UpdateRowNumberWidth();
+    void LayoutParts();
+    int RowHeight(int row) const;
+    int VisibleRowCount() const; // rows that fit wholly from the top row
+    int RowAtY(int y, int *top = nullptr) const;
+    int ColumnAtX(int x, int *left = nullptr) const;
+    int ColumnBorderAtX(int x) const; // the column whose right border is under x, or 0
+    void EnsureCurrentVisible();
+    int TextWidth(const QString &text) const;
+    int MeasureColumnFit(int col) const;
+    void SetColumnPixelWidth(int col, int width);
+
+    // Drawing.
+    void DrawHeadingCell(QPainter &painter, const QRect &rect, int col, const TColumnInfo &info);
+    void DrawRowNumberCell(QPainter &painter, const QRect &rect, int row, bool redlined);
+    void DrawDataCell(QPainter &painter, const QRect &rect, int col, int row, const TColumnInfo &info,
+                      const QColor &rowColor, bool redlined);
+    void DrawCheckBox(QPainter &painter, const QRect &rect, bool checked);
+    void DrawCornerCell(QPainter &painter, const QRect &rect);
+    void DrawText(QPainter &painter, const QRect &rect, int alignment, const QString &text, bool wrap);
+    void DrawRedline(QPainter &painter, const QRect &rect);
+
+    // Model signals.
+    void OnRowsChanged(int top, int bottom);
+    void OnCurrentCellChanged(int col, int row);
+    void RepaintAll();
+
+    // Keys and mouse.
+    bool HandleEditorKey(QKeyEvent *event);
+    void HandleEditorKeyRelease();
+    bool HandleCommandKey(QKeyEvent *event);
+    void HandleCheckBoxKey(QChar key);
+    void Backspace();
+    void MoveCurrent(int col, int row, bool extend);
+    void SelectRowsTo(int row, bool extend);
+    bool CheckBoxHit(int col, int row, int x) const;
+    bool CanOpenEditor(int col) const;
+    void AutoCompleteAccept();
+    void OpenEditorWith(const QString &text);
+    void HideAnnotation();
+    void EndColumnResize();
+
     TScheduleEditModel m_model;
+    TScheduleGridFooter *m_footer = nullptr;
+    TColumnLetterStrip *m_letters = nullptr;
+    QLineEdit *m_editor = nullptr;
+    QPlainTextEdit *m_memo = nullptr;
+    int m_editCol = 0;
+    int m_editRow = 0;
+    QString m_textBeforeEdit;
+    bool m_closingEditor = false;
+    int m_memoRow = 0;
+
+    QFont m_boldFont;
+    QFont m_italicFont;
+    QFont m_boldItalicFont;
+    QFontMetrics m_metrics;
+    int m_rowHeight = 13;
+    int m_headingHeight = 13;
+    int m_rowNumberWidth = 32;
+    std::vector<int> m_colWidths; // index = column, 0 unused
+    int m_topRow = 1;
+    int m_leftCol = 1;
+    bool m_wrapText = false;
+    bool m_footerOnTop = false;
+    bool m_scrolling = false;
+
+    int m_dittoKey = 0;
+    bool m_useAutoCompletion = false;
+    int m_completionStartRow = 1;
+    int m_typedLength = 0;
+
+    int m_anchorCol = 1;
+    int m_anchorRow = 1;
+    bool m_selectingRows = false;
+    bool m_dragging = false;
+    bool m_pressedOnCurrent = false;
+    int m_resizeCol = 0;
+
+    TTextPrompt m_textPrompt;
+    TDeleteChooser m_deleteChooser;
 };
 
 } // namespace lm

@@ -1,0 +1,790 @@
+#include "editor/ScheduleEditorPage.h"
+
+#include "audit/Audit.h"
+#include "common/IniFile.h"
+#include "common/Messages.h"
+#include "common/ProgramFolders.h"
+#include "common/WorkbenchHost.h"
+#include "editor/EntryCheck.h"
+#include "editor/ScheduleGrid.h"
+#include "schedule/Schedule.h"
+#include "shell/Configuration.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QSignalBlocker>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace lm {
+
+namespace {
+
+const QString kSettingsSection = QStringLiteral("EditForm");
+const QString kWrapTextKey = QStringLiteral("Wrap Text");
+
+QString AskWithFileDialog(const QString &title, const QString &filter, const QString &defaultSuffix,
+                          const QString &proposed)
+{
+    QFileDialog dialog(QApplication::activeWindow(), title, QString(), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(defaultSuffix);
+    dialog.selectFile(proposed);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+bool WrapTextSetting()
+{
+    TIniFile ini;
+    ini.Load(ProgramIniPath());
+    return ini.Value(kSettingsSection, kWrapTextKey, QStringLiteral("N")) == u"Y";
+}
+
+void StoreWrapTextSetting(bool on)
+{
+    TIniFile ini;
+    // An INI that cannot be read is not written over with one value.
+    if (ini.Load(ProgramIniPath()) == TIniFile::TLoad::Unreadable)
+        return;
+    ini.SetValue(kSettingsSection, kWrapTextKey, on ? QStringLiteral("Y") : QStringLiteral("N"));
+    ini.Save(ProgramIniPath());
+}
+
+} // namespace
+
+TScheduleEditorPage::TScheduleEditorPage(QWidget *parent)
+    : TWorkbenchPage(parent), m_saveFileAsker(AskWithFileDialog)
+{
+    setObjectName(QStringLiteral("ScheduleEditor"));
+    setWindowTitle(QStringLiteral("Schedule Editor "));
+    m_tabs = new QTabBar(this);
+    m_tabs->setExpanding(false);
+    m_tabs->setDocumentMode(true);
+    m_grid = new TScheduleGrid(this);
+    m_statusBar = new QStatusBar(this);
+    m_statusBar->setSizeGripEnabled(false);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_tabs);
+    layout->addWidget(m_grid, 1);
+    layout->addWidget(m_statusBar);
+
+    connect(m_tabs, &QTabBar::currentChanged, this, &TScheduleEditorPage::TabChanged);
+    connect(m_grid, &TScheduleGrid::CellCommitted, this, &TScheduleEditorPage::CellCommitted);
+    connect(m_grid, &TScheduleGrid::CurrentCellChanged, this, [this] { RefreshStatus(); });
+    connect(m_grid, &TScheduleGrid::StatusChanged, this, [this] {
+        RefreshTab(CurrentIndex());
+        RefreshStatus();
+        UpdateCommands();
+    });
+
+    m_documents.SetSaveAsAsker([this](const QString &proposed) {
+        return m_saveFileAsker(QStringLiteral("Save As"), QStringLiteral("Schedule Files (*.SCD)"),
+                               QStringLiteral("SCD"), proposed);
+    });
+    m_documents.SetSavedListener([this](TScheduleDocument &document) { DocumentSaved(document); });
+    m_documents.SetClosingListener([this](TScheduleDocument &document) { DocumentClosing(document); });
+
+    BuildMenus();
+    BuildToolBar();
+    {
+        const QSignalBlocker blocker(m_wrapTextAction);
+        m_wrapTextAction->setChecked(WrapTextSetting());
+    }
+    m_grid->SetWrapText(m_wrapTextAction->isChecked());
+    UpdateCommands();
+    RefreshStatus();
+
+    RegisterFolderClient(this);
+    SetOpenSchedules(this);
+    if (IWorkbenchHost *host = WorkbenchHost())
+        host->AddEditorWindow(this);
+}
+
+TScheduleEditorPage::~TScheduleEditorPage()
+{
+    UnregisterFolderClient(this);
+    SetOpenSchedules(nullptr);
+    // The grid goes before the schedules it is bound to.
+    m_grid->SetSchedule(nullptr);
+}
+
+QList<QMenu *> TScheduleEditorPage::PageMenus() const
+{
+    return m_menus;
+}
+
+QToolBar *TScheduleEditorPage::PageToolBar() const
+{
+    return m_toolBar;
+}
+
+bool TScheduleEditorPage::LeavePage()
+{
+    if (m_grid->IsEditing())
+        m_grid->CloseEditor();
+    return true;
+}
+
+// ---- menus and tool bar
+
+QAction *TScheduleEditorPage::AddCommand(QMenu *menu, const QString &caption, const QKeySequence &shortcut,
+                                         std::function<void()> handler)
+{
+    auto *action = new QAction(caption, this);
+    action->setShortcut(shortcut);
+    // Menu shortcuts act while the focus is anywhere in the page, before the grid's own keys.
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(action, &QAction::triggered, this, std::move(handler));
+    addAction(action);
+    menu->addAction(action);
+    m_scheduleCommands << action;
+    return action;
+}
+
+QAction *TScheduleEditorPage::AddUnavailable(QMenu *menu, const QString &caption)
+{
+    QAction *action = menu->addAction(caption);
+    action->setEnabled(false);
+    return action;
+}
+
+QMenu *TScheduleEditorPage::AddUnavailableMenu(QMenu *menu, const QString &caption, const QStringList &items)
+{
+    QMenu *submenu = menu->addMenu(caption);
+    for (const QString &item : items)
+        AddUnavailable(submenu, item);
+    return submenu;
+}
+
+void TScheduleEditorPage::BuildMenus()
+{
+    BuildFileMenu();
+    BuildEditMenu();
+    BuildSearchMenu();
+    BuildRowMenu();
+    BuildColumnMenu();
+    BuildGridPopup();
+    for (QMenu *menu : std::as_const(m_menus))
+        connect(menu, &QMenu::aboutToShow, this, &TScheduleEditorPage::UpdateCommands);
+}
+
+void TScheduleEditorPage::BuildFileMenu()
+{
+    auto *menu = new QMenu(QStringLiteral("&File"), this);
+    m_menus << menu;
+    // The file lists of schedules and templates belong to the main window's file list window.
+    AddUnavailable(menu, QStringLiteral("&New.."));
+    AddUnavailable(menu, QStringLiteral("&Open.."));
+    AddCommand(menu, QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S), [this] { SaveCurrent(); });
+    AddCommand(menu, QStringLiteral("Save &As.."), QKeySequence(), [this] { SaveCurrentAs(); });
+    AddCommand(menu, QStringLiteral("&Close"), QKeySequence(), [this] { CloseCurrent(); });
+    AddCommand(menu, QStringLiteral("C&lose All"), QKeySequence(), [this] { CloseAll(); });
+    m_restoreMenu = menu->addMenu(QStringLiteral("&Restore"));
+    connect(m_restoreMenu, &QMenu::aboutToShow, this, &TScheduleEditorPage::FillRestoreMenu);
+    AddCommand(menu, QStringLiteral("Save As &Template..."), QKeySequence(), [this] { SaveCurrentAsTemplate(); });
+    menu->addSeparator();
+    AddUnavailable(menu, QStringLiteral("&Print..."));
+    AddUnavailable(menu, QStringLiteral("&Import..."));
+    AddUnavailableMenu(menu, QStringLiteral("&Export"),
+                       {QStringLiteral("To ASCII Delimited (csv)..."), QStringLiteral("To ASCII Fixed Length (txt)..."),
+                        QStringLiteral("To DBase III (dbf)..."), QStringLiteral("To Lotus 123 (wk1)..."),
+                        QStringLiteral("To Access..."), QStringLiteral("To Excel (xls)...")});
+    AddUnavailable(menu, QStringLiteral("S&ummarize..."));
+    AddUnavailable(menu, QStringLiteral("Block Projection..."));
+    AddUnavailable(menu, QStringLiteral("Recalculate"));
+    menu->addSeparator();
+    QAction *exit = menu->addAction(QStringLiteral("E&xit"));
+    connect(exit, &QAction::triggered, this, [this] { window()->close(); });
+}
+
+void TScheduleEditorPage::BuildEditMenu()
+{
+    auto *menu = new QMenu(QStringLiteral("&Edit"), this);
+    m_menus << menu;
+    m_cellAction = AddCommand(menu, QStringLiteral("Cell"), QKeySequence(), [this] {
+        m_grid->setFocus();
+        m_grid->OpenEditor();
+    });
+    m_undoAction = AddCommand(menu, QStringLiteral("Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z), [this] {
+        if (m_grid->CanUndo())
+            m_grid->Undo();
+    });
+    menu->addSeparator();
+    AddCommand(menu, QStringLiteral("Cut"), QKeySequence(Qt::CTRL | Qt::Key_X), [this] { m_grid->CutToClipboard(); });
+    AddCommand(menu, QStringLiteral("Copy"), QKeySequence(Qt::CTRL | Qt::Key_C), [this] { m_grid->CopyToClipboard(); });
+    AddCommand(menu, QStringLiteral("Paste"), QKeySequence(Qt::CTRL | Qt::Key_V),
+               [this] { m_grid->PasteFromClipboard(); });
+    AddCommand(menu, QStringLiteral("Select All"), QKeySequence(), [this] { m_grid->SelectAll(); });
+    menu->addSeparator();
+    AddCommand(menu, QStringLiteral("Ditto"), QKeySequence(Qt::Key_F8), [this] { m_grid->Ditto(); });
+    AddCommand(menu, QStringLiteral("Repeat"), QKeySequence(Qt::SHIFT | Qt::Key_F8), [this] { m_grid->Repeat(); });
+    AddUnavailable(menu, QStringLiteral("Lookup"));
+    AddUnavailable(menu, QStringLiteral("Record View"));
+    menu->addSeparator();
+    AddUnavailable(menu, QStringLiteral("Show Totals"));
+    AddUnavailable(menu, QStringLiteral("Show Property Bar"));
+    AddUnavailable(menu, QStringLiteral("Show Tax Inspector"));
+    menu->addSeparator();
+    AddUnavailable(menu, QStringLiteral("Properties..."));
+}
+
+void TScheduleEditorPage::BuildSearchMenu()
+{
+    auto *menu = new QMenu(QStringLiteral("&Search"), this);
+    m_menus << menu;
+    AddCommand(menu, QStringLiteral("Find in Column..."), QKeySequence(Qt::CTRL | Qt::Key_F),
+               [this] { m_grid->ShowFind(); });
+    AddCommand(menu, QStringLiteral("Find Next"), QKeySequence(Qt::CTRL | Qt::Key_N), [this] { m_grid->FindNext(); });
+    AddCommand(menu, QStringLiteral("Find and Replace..."), QKeySequence(Qt::CTRL | Qt::Key_R),
+               [this] { m_grid->ShowReplace(); });
+    AddCommand(menu, QStringLiteral("Goto Row..."), QKeySequence(Qt::CTRL | Qt::Key_G),
+               [this] { m_grid->GotoRowPrompt(); });
+    AddUnavailable(menu, QStringLiteral("Select Contiguous Like Values"));
+}
+
+void TScheduleEditorPage::BuildRowMenu()
+{
+    auto *menu = new QMenu(QStringLiteral("&Row"), this);
+    m_menus << menu;
+    AddCommand(menu, QStringLiteral("Insert Row"), QKeySequence(Qt::CTRL | Qt::Key_Insert),
+               [this] { m_grid->InsertRowBeforeCurrent(); });
+    AddCommand(menu, QStringLiteral("Append Row"), QKeySequence(Qt::Key_Insert), [this] { m_grid->InsertRowAtEnd(); });
+    AddCommand(menu, QStringLiteral("Move Row"), QKeySequence(), [this] { m_grid->MoveRowPrompt(); });
+    AddCommand(menu, QStringLiteral("Delete Row(s)"), QKeySequence(), [this] { DeleteSelectedRows(); });
+    AddCommand(menu, QStringLiteral("Redline Row(s)"), QKeySequence(Qt::CTRL | Qt::Key_K),
+               [this] { m_grid->ToggleRedlineSelection(); });
+    menu->addSeparator();
+    AddUnavailable(menu, QStringLiteral("Add Blank Rows"));
+    AddUnavailable(menu, QStringLiteral("Remove Blank Rows"));
+    AddUnavailableMenu(menu, QStringLiteral("Group "),
+                       {QStringLiteral("Redlined Rows"), QStringLiteral("Highlighted Rows"),
+                        QStringLiteral("Annotated Rows")});
+    const QStringList moveTargets = {QStringLiteral("LM &Swap File"), QStringLiteral("&New Schedule"),
+                                     QStringLiteral("&Clipboard")};
+    AddUnavailableMenu(menu, QStringLiteral("Cut Rows To"), moveTargets);
+    AddUnavailableMenu(menu, QStringLiteral("Copy Rows To"), moveTargets);
+    const QStringList pasteSources = {QStringLiteral("LM &Swap File"), QStringLiteral("&Clipboard"),
+                                      QStringLiteral("&File...")};
+    AddUnavailableMenu(menu, QStringLiteral("Paste Rows From"), pasteSources);
+    AddUnavailableMenu(menu, QStringLiteral("Paste Rows to Bottom"), pasteSources);
+    menu->addSeparator();
+    AddCommand(menu, QStringLiteral("Annotate"), QKeySequence(Qt::CTRL | Qt::Key_A), [this] { m_grid->ShowAnnotation(); });
+    QMenu *highlight = menu->addMenu(QStringLiteral("Highlight"));
+    const struct
+    {
+        const char *caption;
+        int index;
+        Qt::Key key;
+    } colours[] = {{"None", 0, Qt::Key_0}, {"Yellow", 1, Qt::Key_1}, {"Red", 4, Qt::Key_2},
+                   {"Blue", 2, Qt::Key_4}, {"Green", 3, Qt::Key_3}};
+    for (const auto &colour : colours) {
+        const int index = colour.index;
+        AddCommand(highlight, QLatin1String(colour.caption), QKeySequence(Qt::CTRL | colour.key),
+                   [this, index] { m_grid->SetHighlightSelection(index); });
+    }
+    AddUnavailable(menu, QStringLiteral("Show Tax Inspector"));
+}
+
+void TScheduleEditorPage::BuildColumnMenu()
+{
+    auto *menu = new QMenu(QStringLiteral("&Column"), this);
+    m_menus << menu;
+    AddUnavailable(menu, QStringLiteral("New Column..."));
+    AddCommand(menu, QStringLiteral("Duplicate Column"), QKeySequence(), [this] { m_grid->DuplicateColumn(); });
+    AddCommand(menu, QStringLiteral("Move Column..."), QKeySequence(), [this] { m_grid->MoveColumnPrompt(); });
+    AddCommand(menu, QStringLiteral("Delete Column(s)"), QKeySequence(), [this] { DeleteSelectedColumns(); });
+    menu->addSeparator();
+    AddUnavailable(menu, QStringLiteral("&Hide Column"));
+    AddUnavailable(menu, QStringLiteral("&Unhide Column"));
+    AddUnavailable(menu, QStringLiteral("Protect Column (Read Only)"));
+    AddUnavailable(menu, QStringLiteral("Unprotect Column "));
+    menu->addSeparator();
+    AddCommand(menu, QStringLiteral("Size Column to Fit"), QKeySequence(), [this] { SizeSelectedColumns(); });
+    AddCommand(menu, QStringLiteral("Size All Columns"), QKeySequence(Qt::CTRL | Qt::Key_W),
+               [this] { m_grid->SizeAllColumns(); });
+    m_wrapTextAction = menu->addAction(QStringLiteral("Wrap Text Columns"));
+    m_wrapTextAction->setCheckable(true);
+    connect(m_wrapTextAction, &QAction::toggled, this, &TScheduleEditorPage::ToggleWrapText);
+    menu->addSeparator();
+    AddCommand(menu, QStringLiteral("Fill Down"), QKeySequence(Qt::CTRL | Qt::Key_D), [this] { AskFillDown(); });
+    AddCommand(menu, QStringLiteral("Insert Se&quence Numbers"), QKeySequence(Qt::CTRL | Qt::Key_Q),
+               [this] { m_grid->InsertSequenceNumbers(); });
+    AddUnavailable(menu, QStringLiteral("Insert Audit Periods"));
+    QMenu *convert = menu->addMenu(QStringLiteral("Con&vert Case"));
+    AddCommand(convert, QStringLiteral("To Uppercase"), QKeySequence(), [this] { m_grid->ConvertCase(TCaseMode::Upper); });
+    AddCommand(convert, QStringLiteral("To Lowercase"), QKeySequence(), [this] { m_grid->ConvertCase(TCaseMode::Lower); });
+    AddCommand(convert, QStringLiteral("Capitalize Words"), QKeySequence(),
+               [this] { m_grid->ConvertCase(TCaseMode::Capitalize); });
+    menu->addSeparator();
+    AddUnavailable(menu, QStringLiteral("Calculate"));
+    AddUnavailable(menu, QStringLiteral("Show Total"));
+    AddUnavailable(menu, QStringLiteral("Sort..."));
+    AddUnavailable(menu, QStringLiteral("Properties..."));
+}
+
+void TScheduleEditorPage::BuildGridPopup()
+{
+    m_gridPopup = new QMenu(this);
+    QMenu *menu = m_gridPopup;
+    AddUnavailable(menu, QStringLiteral("Properties"));
+    AddUnavailable(menu, QStringLiteral("New Column"));
+    menu->addAction(QStringLiteral("Duplicate Column"), this, [this] { m_grid->DuplicateColumn(); });
+    QMenu *remove = menu->addMenu(QStringLiteral("&Delete"));
+    remove->addAction(QStringLiteral("Ce&lls"), this, [this] {
+        m_grid->CloseEditor();
+        m_grid->Model().DeleteGridCells(m_grid->Model().Selection());
+    });
+    remove->addAction(QStringLiteral("&Column(s)"), this, [this] { DeleteSelectedColumns(); });
+    remove->addAction(QStringLiteral("&Row(s)"), this, [this] { DeleteSelectedRows(); });
+    menu->addAction(QStringLiteral("&Fill Down"), this, [this] { AskFillDown(); });
+    menu->addAction(QStringLiteral("&Trim Spaces"), this, [this] { m_grid->TrimColumn(); });
+    m_splitAction = menu->addAction(QStringLiteral("&Split Column"), this, [this] { m_grid->SplitColumn(); });
+    m_joinAction = menu->addAction(QStringLiteral("&Join Columns"), this, [this] { m_grid->JoinColumns(); });
+    menu->addSeparator();
+    AddUnavailableMenu(menu, QStringLiteral("Cu&t"),
+                       {QStringLiteral("LM &Swap File"), QStringLiteral("&New Schedule"), QStringLiteral("&Clipboard")});
+    AddUnavailableMenu(menu, QStringLiteral("&Copy "),
+                       {QStringLiteral("LM &Swap Fille"), QStringLiteral("&New Schedule"), QStringLiteral("&Clipboard")});
+    const QStringList pasteSources = {QStringLiteral("LM &Swap File"), QStringLiteral("&Clipboard"),
+                                      QStringLiteral("&File...")};
+    AddUnavailableMenu(menu, QStringLiteral("&Paste"), pasteSources);
+    AddUnavailableMenu(menu, QStringLiteral("Paste Rows to Bottom"), pasteSources);
+    menu->addSeparator();
+    AddUnavailable(menu, QStringLiteral("&Hide Column"));
+    AddUnavailable(menu, QStringLiteral("&Unhide Column"));
+    AddUnavailable(menu, QStringLiteral("Select Like Values (Contiguous)"));
+    menu->addAction(QStringLiteral("Select All"), this, [this] { m_grid->SelectAll(); });
+
+    connect(menu, &QMenu::aboutToShow, this, &TScheduleEditorPage::UpdateCommands);
+    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_grid, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        if (m_grid->Schedule())
+            m_gridPopup->popup(m_grid->viewport()->mapToGlobal(pos));
+    });
+}
+
+void TScheduleEditorPage::BuildToolBar()
+{
+    m_toolBar = new QToolBar(QStringLiteral("Schedule Editor"), this);
+    m_toolBar->hide();
+    const auto addButton = [this](const QString &caption, const QString &hint, std::function<void()> handler) {
+        QAction *action = m_toolBar->addAction(caption);
+        action->setToolTip(hint);
+        if (handler) {
+            connect(action, &QAction::triggered, this, std::move(handler));
+            m_scheduleCommands << action;
+        } else {
+            action->setEnabled(false);
+        }
+    };
+    addButton(QStringLiteral("New"), QStringLiteral("New Schedule"), nullptr);
+    addButton(QStringLiteral("Import"), QStringLiteral("Import"), nullptr);
+    addButton(QStringLiteral("Open"), QStringLiteral("Open Schedule"), nullptr);
+    addButton(QStringLiteral("Save"), QStringLiteral("Save Schedule"), [this] { SaveCurrent(); });
+    addButton(QStringLiteral("Save All"), QStringLiteral("Save All Schedules"), [this] { SaveAll(); });
+    addButton(QStringLiteral("Close"), QStringLiteral("Close Schedule"), [this] { CloseCurrent(); });
+    addButton(QStringLiteral("Close All"), QStringLiteral("Close All Schedules"), [this] { CloseAll(); });
+    m_toolBar->addSeparator();
+    addButton(QStringLiteral("Print"), QStringLiteral("Print Schedule"), nullptr);
+    addButton(QStringLiteral("Append"), QStringLiteral("Append Row"), [this] { m_grid->InsertRowAtEnd(); });
+    addButton(QStringLiteral("Insert"), QStringLiteral("Insert Row"), [this] { m_grid->InsertRowBeforeCurrent(); });
+    addButton(QStringLiteral("Col Prop"), QStringLiteral("Column Properties"), nullptr);
+    addButton(QStringLiteral("Sch Prop"), QStringLiteral("Schedule Properties"), nullptr);
+}
+
+void TScheduleEditorPage::FillRestoreMenu()
+{
+    m_restoreMenu->clear();
+    const int index = CurrentIndex();
+    if (index < 0)
+        return;
+    for (const TRestoreChoice &choice : m_documents.At(index).RestoreChoices()) {
+        const QString file = choice.Path;
+        m_restoreMenu->addAction(choice.Caption, this, [this, file] {
+            const int current = CurrentIndex();
+            if (current < 0)
+                return;
+            m_grid->CloseEditor();
+            TScheduleDocument &document = m_documents.At(current);
+            if (!document.RestoreFrom(file))
+                return;
+            // Bound afresh: the undo history belonged to the content that was replaced.
+            m_grid->SetSchedule(nullptr);
+            m_grid->SetSchedule(&document.Schedule());
+            RefreshTab(current);
+            RefreshStatus();
+        });
+    }
+}
+
+void TScheduleEditorPage::UpdateCommands()
+{
+    const bool open = m_grid->Schedule() != nullptr;
+    for (QAction *action : std::as_const(m_scheduleCommands))
+        action->setEnabled(open);
+    m_restoreMenu->setEnabled(open);
+    m_cellAction->setEnabled(open && !m_grid->IsEditing());
+    m_undoAction->setEnabled(open && m_grid->CanUndo());
+    const TSchedule *schedule = m_grid->Schedule();
+    const TGridRect selection = m_grid->Model().Selection();
+    m_splitAction->setEnabled(open && schedule->ColumnType(m_grid->Model().CurrentCol()) == ctText);
+    m_joinAction->setEnabled(open && selection.Right > selection.Left);
+}
+
+// ---- tabs
+
+int TScheduleEditorPage::CurrentIndex() const
+{
+    const int index = m_tabs->currentIndex();
+    return index >= 0 && index < m_documents.Count() ? index : -1;
+}
+
+int TScheduleEditorPage::AddTab(int index)
+{
+    const int tab = m_tabs->insertTab(index, m_documents.At(index).Caption());
+    RefreshTab(tab);
+    return tab;
+}
+
+void TScheduleEditorPage::ShowTab(int index)
+{
+    if (m_tabs->currentIndex() == index)
+        TabChanged(index);
+    else
+        m_tabs->setCurrentIndex(index);
+}
+
+void TScheduleEditorPage::TabChanged(int index)
+{
+    TSchedule *schedule = index >= 0 && index < m_documents.Count() ? &m_documents.At(index).Schedule() : nullptr;
+    if (m_grid->Schedule() != schedule) {
+        // What was typed belongs to the schedule the grid still shows.
+        if (m_grid->IsEditing())
+            m_grid->CloseEditor();
+        m_grid->SetSchedule(schedule);
+        if (schedule)
+            ApplyPreferences();
+    }
+    if (schedule)
+        m_grid->setFocus();
+    RefreshStatus();
+    UpdateCommands();
+    emit PageCommandsChanged();
+}
+
+void TScheduleEditorPage::RefreshTab(int index)
+{
+    if (index < 0 || index >= m_documents.Count() || index >= m_tabs->count())
+        return;
+    const TScheduleDocument &document = m_documents.At(index);
+    m_tabs->setTabText(index, document.Caption() + (document.Modified() ? QStringLiteral(" *") : QString()));
+    m_tabs->setTabToolTip(index, document.Path());
+}
+
+void TScheduleEditorPage::RefreshTabs()
+{
+    for (int i = 0; i < m_documents.Count(); ++i)
+        RefreshTab(i);
+}
+
+void TScheduleEditorPage::RefreshStatus()
+{
+    const QStringList texts = m_grid->Schedule() ? m_grid->Model().StatusTexts() : QStringList();
+    while (m_statusPanels.size() < texts.size()) {
+        auto *panel = new QLabel(m_statusBar);
+        panel->setObjectName(QStringLiteral("StatusPanel%1").arg(m_statusPanels.size()));
+        m_statusBar->addPermanentWidget(panel, m_statusPanels.size() + 1 == texts.size() ? 1 : 0);
+        m_statusPanels << panel;
+    }
+    for (int i = 0; i < m_statusPanels.size(); ++i)
+        m_statusPanels[i]->setText(i < texts.size() ? texts[i] : QString());
+}
+
+void TScheduleEditorPage::ApplyPreferences()
+{
+    const TConfiguration &config = Configuration();
+    m_grid->Model().SetUseImpliedDecimal(config.IsChecked(QStringLiteral("UseImpliedDecimal")));
+    m_grid->SetUseAutoCompletion(config.IsChecked(QStringLiteral("UseAutoCompletion")));
+    QFont font(config.Value(QStringLiteral("EditorFontName")));
+    font.setPointSize(qBound(6, config.IntValue(QStringLiteral("EditorFontSize"), 10), 72));
+    m_grid->SetGridFont(font);
+}
+
+void TScheduleEditorPage::Activate()
+{
+    IWorkbenchHost *host = WorkbenchHost();
+    if (m_documents.Count() == 0) {
+        if (host)
+            host->ShowExplorerView();
+        return;
+    }
+    if (host)
+        host->HostPage(this);
+    ApplyPreferences();
+    m_grid->setFocus();
+}
+
+void TScheduleEditorPage::CellCommitted(int col, int row)
+{
+    RefreshTab(CurrentIndex());
+    RefreshStatus();
+    UpdateCommands();
+    if (TSchedule *schedule = m_grid->Schedule()) {
+        const QString problem = CheckEntry(*schedule, col, row);
+        if (!problem.isEmpty()) {
+            QApplication::beep();
+            ShowWarning(problem);
+        }
+    }
+}
+
+void TScheduleEditorPage::DocumentSaved(TScheduleDocument &document)
+{
+    if (m_grid->Schedule() == &document.Schedule())
+        m_grid->Model().MarkSaved();
+}
+
+void TScheduleEditorPage::DocumentClosing(TScheduleDocument &document)
+{
+    if (m_grid->Schedule() == &document.Schedule())
+        m_grid->SetSchedule(nullptr);
+}
+
+void TScheduleEditorPage::AfterFolderFilesChanged()
+{
+    if (IWorkbenchHost *host = WorkbenchHost())
+        host->FolderFilesChanged();
+}
+
+// ---- opening
+
+bool TScheduleEditorPage::OpenScheduleAt(const QString &path, int row)
+{
+    const int before = m_documents.Count();
+    const int index = m_documents.Open(path);
+    if (index < 0)
+        return false;
+    if (index >= before)
+        AddTab(index);
+    TSchedule &schedule = m_documents.At(index).Schedule();
+    // Binding may give an empty schedule its blank row: that is no change of the user's.
+    const bool modified = schedule.Modified();
+    ShowTab(index);
+    Activate();
+    schedule.SetModified(modified);
+    if (row > 0 && row <= schedule.RowCount())
+        m_grid->Model().SetCurrentCell(m_grid->Model().CurrentCol(), row);
+    RefreshTab(index);
+    RefreshStatus();
+    AfterFolderFilesChanged();
+    return true;
+}
+
+bool TScheduleEditorPage::OpenFile(const QString &path)
+{
+    return OpenScheduleAt(path, 0);
+}
+
+bool TScheduleEditorPage::OpenRecovered(const QString &tempPath)
+{
+    const int index = m_documents.OpenRecovered(tempPath);
+    if (index < 0)
+        return false;
+    AddTab(index);
+    ShowTab(index);
+    Activate();
+    RefreshTab(index);
+    return true;
+}
+
+bool TScheduleEditorPage::HandlesKind(FileKind kind) const
+{
+    return kind == fkSchedule || kind == fkFilingDetail || kind == fkTaxPaid || kind == fkScheduleTemplate
+           || kind == fkSystemTable;
+}
+
+const TSchedule *TScheduleEditorPage::OpenSchedule(const QString &path) const
+{
+    return m_documents.FindOpen(path);
+}
+
+bool TScheduleEditorPage::IsFileOpen(const QString &path) const
+{
+    return m_documents.IndexOf(path) >= 0;
+}
+
+bool TScheduleEditorPage::IsFileModified(const QString &path) const
+{
+    const int index = m_documents.IndexOf(path);
+    return index >= 0 && m_documents.At(index).Modified();
+}
+
+// ---- saving and closing
+
+void TScheduleEditorPage::SetSaveFileAsker(TSaveFileAsker asker)
+{
+    m_saveFileAsker = std::move(asker);
+}
+
+bool TScheduleEditorPage::SaveCurrent()
+{
+    const int index = CurrentIndex();
+    if (index < 0)
+        return false;
+    m_grid->CloseEditor();
+    const bool saved = m_documents.Save(index);
+    RefreshTab(index);
+    RefreshStatus();
+    AfterFolderFilesChanged();
+    return saved;
+}
+
+bool TScheduleEditorPage::SaveCurrentAs()
+{
+    const int index = CurrentIndex();
+    if (index < 0)
+        return false;
+    m_grid->CloseEditor();
+    const bool saved = m_documents.SaveAs(index);
+    RefreshTab(index);
+    RefreshStatus();
+    AfterFolderFilesChanged();
+    return saved;
+}
+
+bool TScheduleEditorPage::SaveAll()
+{
+    m_grid->CloseEditor();
+    const bool saved = m_documents.SaveAll();
+    RefreshTabs();
+    RefreshStatus();
+    AfterFolderFilesChanged();
+    return saved;
+}
+
+void TScheduleEditorPage::AutoSaveAll()
+{
+    m_documents.AutoSaveAll();
+}
+
+bool TScheduleEditorPage::SaveCurrentAsTemplate()
+{
+    const int index = CurrentIndex();
+    if (index < 0)
+        return false;
+    m_grid->CloseEditor();
+    const QString proposed = QDir(StateSystemFolder()).filePath(m_documents.At(index).Caption());
+    const QString chosen = m_saveFileAsker(QStringLiteral("Save As Template"), QStringLiteral("Template Files (*.STF)"),
+                                           QString(), proposed);
+    if (chosen.isEmpty())
+        return false;
+    const bool saved = !m_documents.SaveAsTemplate(index, chosen).isEmpty();
+    AfterFolderFilesChanged();
+    return saved;
+}
+
+bool TScheduleEditorPage::CloseTab(int index)
+{
+    if (index == CurrentIndex())
+        m_grid->CloseEditor();
+    if (!m_documents.Close(index)) {
+        RefreshTab(index);
+        RefreshStatus();
+        return false;
+    }
+    m_tabs->removeTab(index);
+    AfterFolderFilesChanged();
+    if (m_documents.Count() == 0) {
+        TabChanged(-1);
+        if (IWorkbenchHost *host = WorkbenchHost())
+            host->ShowExplorerView();
+        return true;
+    }
+    ShowTab(qMax(index - 1, 0));
+    return true;
+}
+
+bool TScheduleEditorPage::CloseCurrent()
+{
+    const int index = CurrentIndex();
+    return index >= 0 && CloseTab(index);
+}
+
+bool TScheduleEditorPage::CloseAll()
+{
+    while (m_documents.Count() > 0)
+        if (!CloseTab(qMax(CurrentIndex(), 0)))
+            return false;
+    return true;
+}
+
+bool TScheduleEditorPage::MayCloseFolder()
+{
+    return CloseAll();
+}
+
+bool TScheduleEditorPage::ReleaseFile(const QString &path)
+{
+    const int index = m_documents.IndexOf(path);
+    return index < 0 || CloseTab(index);
+}
+
+// ---- commands
+
+void TScheduleEditorPage::keyPressEvent(QKeyEvent *event)
+{
+    // Esc that the grid left alone (no cell being edited): back to the main window's view.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (IWorkbenchHost *host = WorkbenchHost())
+            host->ShowExplorerView();
+        event->accept();
+        return;
+    }
+    TWorkbenchPage::keyPressEvent(event);
+}
+
+void TScheduleEditorPage::ToggleWrapText(bool on)
+{
+    m_grid->SetWrapText(on);
+    StoreWrapTextSetting(on);
+}
+
+void TScheduleEditorPage::DeleteSelectedRows()
+{
+    m_grid->CloseEditor();
+    const TGridRect selection = m_grid->Model().Selection();
+    m_grid->Model().DeleteGridRows(selection.Top, selection.Bottom);
+}
+
+void TScheduleEditorPage::DeleteSelectedColumns()
+{
+    m_grid->CloseEditor();
+    const TGridRect selection = m_grid->Model().Selection();
+    m_grid->Model().DeleteGridColumns(selection.Left, selection.Right);
+}
+
+void TScheduleEditorPage::SizeSelectedColumns()
+{
+    const TGridRect selection = m_grid->Model().Selection();
+    for (int col = selection.Left; col <= selection.Right; ++col)
+        m_grid->SizeColumnToFit(col);
+}
+
+void TScheduleEditorPage::AskFillDown()
+{
+    if (Confirm(QStringLiteral("Do fill down?")))
+        m_grid->FillDown();
+}
+
+} // namespace lm
