@@ -3,6 +3,7 @@
 #include "common/WorkbenchPage.h"
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 
 #include <memory>
@@ -10,11 +11,13 @@
 class QAction;
 class QMenu;
 class QTabWidget;
+class QShowEvent;
 class QToolBar;
 
 namespace lm {
 
 class IConfigurationAsker;
+class TConfiguration;
 class TConfigurationTabs;
 
 // The configuration page: nine tabs over the settings of the program's
@@ -63,21 +66,39 @@ signals:
     // The configuration was saved or loaded again and applied: the main window
     // takes up what it shows of it (toolbar labels, auto-save timer, colours).
     void ConfigurationApplied();
+    // "Clear List" emptied the recent work list.
+    void RecentWorkCleared();
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
     void CreateCommands();
+    void ConnectControls();
     void ApplyCustomisation();
+    void ApplyCustomisation(QWidget *control, const QString &key, bool isCaption);
+    bool Save();
+    void Reload();
     void LeaveToExplorer();
+    void FocusFirstField(int tab);
     void ApplyTimedSaves();
+    void ReadDefaults(const QString &path, const QWidget *within, bool withHelpItems);
+    void UseDistrictDefaults();
+    void UseReportDefaults();
+    void ViewReadme();
+    void ClearRecentList();
+    void ChooseFile(const char *key, const QString &title);
+    void ChooseBackgroundColour();
+    QStringList ShownValues() const;
     IConfigurationAsker &Asker() const;
 
     QTabWidget *m_tabWidget = nullptr;
     std::unique_ptr<TConfigurationTabs> m_tabs;
     QMenu *m_menu = nullptr;
-    QToolBar *m_toolBar = nullptr;
+    QPointer<QToolBar> m_toolBar;
+    // What the page showed last, to tell changes and to go back to on "Cancel".
+    QStringList m_shownValues;
+    std::unique_ptr<TConfiguration> m_shownConfiguration;
     std::unique_ptr<IConfigurationAsker> m_defaultAsker;
     IConfigurationAsker *m_asker = nullptr;
     bool m_integrated = false;
