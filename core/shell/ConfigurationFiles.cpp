@@ -232,8 +232,12 @@ QString UserName()
 
 QString MirrorFolderPath()
 {
-    QString folder = Configuration().Value(QStringLiteral("MirrorFolder"));
-    return folder.replace(QStringLiteral("%USERID"), UserName(), Qt::CaseInsensitive);
+    return MirrorFolderPath(Configuration().Value(QStringLiteral("MirrorFolder")));
+}
+
+QString MirrorFolderPath(const QString &folder)
+{
+    return QString(folder).replace(QStringLiteral("%USERID"), UserName(), Qt::CaseInsensitive);
 }
 
 QString CurrentUpdateUrl(const QString &url)

@@ -47,6 +47,8 @@ QString ProgramVersion();
 void AddRecentWork(const QString &folderName);
 // The mirror folder with "%USERID" replaced by the user's name.
 QString MirrorFolderPath();
+// The same for a folder as typed, before it is saved.
+QString MirrorFolderPath(const QString &folder);
 // The user's login name: $USER, else the account's name.
 QString UserName();
 

@@ -334,6 +334,7 @@ TEST_F(ConfigurationFilesTest, MirrorFolderNamesTheUser)
     qputenv("USER", "ann");
     Configuration().SetValue(QStringLiteral("MirrorFolder"), QStringLiteral("/srv/mirror/%USERID/audits"));
     EXPECT_EQ(MirrorFolderPath(), u"/srv/mirror/ann/audits");
+    EXPECT_EQ(MirrorFolderPath(QStringLiteral("/mnt/%userid")), u"/mnt/ann");
     qunsetenv("USER");
     EXPECT_FALSE(MirrorFolderPath().contains(u"%USERID"));
     EXPECT_FALSE(UserName().isEmpty());
