@@ -4,15 +4,20 @@
 
 #include "common/MessageBoxHandler.h"
 #include "common/Messages.h"
+#include "config/ConfigurationPage.h"
+#include "config/FileAssociationsDialog.h"
+#include "editor/ScheduleEditorPage.h"
 #include "shell/BootLog.h"
 #include "shell/CommandLine.h"
 #include "shell/ConfigurationFiles.h"
+#include "shell/FileAssociations.h"
 #include "shell/MainWindow.h"
 #include "shell/ProgramArguments.h"
 #include "shell/ProgramSeed.h"
 #include "shell/SingleInstance.h"
 #include "shell/Splash.h"
 #include "shell/StateChooserDialog.h"
+#include "shell/States.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -20,6 +25,21 @@
 #include <cstdio>
 
 using namespace lm;
+
+namespace {
+
+// Nobody is at the screen in a screenshot run: the first state is taken.
+class TUnattendedStateChooser : public IStateChooser
+{
+public:
+    int ChooseState() override
+    {
+        ShowInformation(QStringLiteral("The program folder holds no state folder: %1 is chosen.").arg(StateName(0)));
+        return 0;
+    }
+};
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -54,15 +74,33 @@ int main(int argc, char **argv)
 
     // Nobody answers boxes in a screenshot run: messages go to standard error.
     TMessageBoxHandler boxes;
-    StderrMessageHandler unattended;
-    if (arguments.screenshotPath.isEmpty())
-        SetMessageHandler(&boxes);
-    else
-        SetMessageHandler(&unattended);
+    StderrMessageHandler standardError;
+    const bool unattended = !arguments.screenshotPath.isEmpty();
+    SetMessageHandler(unattended ? static_cast<IMessageHandler *>(&standardError) : &boxes);
     SeedProgramFolder();
     BootLog(QStringLiteral("Creating forms.."));
     TMainWindow window;
+    BootLog(QStringLiteral("Creating Configuration form.."));
+    TConfigurationPage configurationPage;
+    BootLog(QStringLiteral("Creating Edit form.."));
+    TScheduleEditorPage scheduleEditor;
+    window.AddEditorWindow(&scheduleEditor);
     BootLog(QStringLiteral("All forms created."));
+
+    window.SetConfigurationOpener([&window, &configurationPage](int tab) {
+        window.HostPage(&configurationPage);
+        configurationPage.ShowTab(tab);
+    });
+    QObject::connect(&configurationPage, &TConfigurationPage::ConfigurationApplied, &window,
+                     &TMainWindow::ApplyConfiguration);
+    if (!unattended)
+        window.SetFileAssociationsCheck([&window] {
+            if (!TFileAssociations(QApplication::applicationFilePath()).ShouldAsk())
+                return;
+            auto *dialog = new TFileAssociationsDialog(&window);
+            dialog->setAttribute(Qt::WA_DeleteOnClose);
+            dialog->show();
+        });
 
     QObject::connect(&instance, &TSingleInstance::FileHandedOver, &window, [&window](const QString &file) {
         window.showNormal();
@@ -73,12 +111,17 @@ int main(int argc, char **argv)
     });
 
     window.show();
-    TStateChooserDialog stateChooser(&window);
+    TStateChooserDialog stateChooserDialog(&window);
+    TUnattendedStateChooser unattendedChooser;
+    IStateChooser &stateChooser =
+        unattended ? static_cast<IStateChooser &>(unattendedChooser) : static_cast<IStateChooser &>(stateChooserDialog);
     if (!window.RunStartUp(stateChooser, fileToOpen, [&splash] { splash.close(); })) {
         SetMessageHandler(nullptr);
         return 1;
     }
-    if (!arguments.screenshotPath.isEmpty()) {
+    if (unattended) {
+        // The picture shows the whole workbench whatever the size of the virtual screen.
+        window.resize(window.size().expandedTo(QSize(1280, 800)));
         QApplication::processEvents();
         const bool written = WriteScreenshot(&window, arguments.screenshotPath);
         if (!written)

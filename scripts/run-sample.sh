@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Sets up and builds the command-line tool, makes the program folder (default state
-# tables and the sample audit folders) and shows the sample data with it.
+# Sets up and builds the command-line tool and the workbench, makes the program folder
+# (default state tables and the sample audit folders), shows the sample data with the
+# command-line tool and then opens the workbench on it: on the screen when there is one,
+# else as a picture of the window (build/levymarch-sample.png).
 # The program folder is $LEVYMARCH_HOME, else ~/.local/share/levymarch.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-packages.sh
-scripts/build.sh levymarch-cli default_folder sample_audits
+scripts/build.sh levymarch-cli levymarch default_folder sample_audits
 
 cli=build/cli/levymarch-cli
 "$cli" folder list
@@ -15,3 +17,11 @@ cli=build/cli/levymarch-cli
 "$cli" schedule totals "build/resources/Sample Audits/Lakeshore Hospitality.AUD/Sales Journal.SCD"
 "$cli" config get ReportHeading1
 "$cli" tables info build/resources/Default
+
+home="${LEVYMARCH_HOME:-${XDG_DATA_HOME:-$HOME/.local/share}/levymarch}"
+schedule="$home/Sample Audits/Lakeshore Hospitality.AUD/Sales Journal.SCD"
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+    exec build/app/levymarch "$schedule"
+fi
+QT_QPA_PLATFORM=offscreen build/app/levymarch --screenshot build/levymarch-sample.png "$schedule"
+echo "No display: the workbench's window is pictured in build/levymarch-sample.png"

@@ -115,6 +115,7 @@ TMainWindow::TMainWindow(QWidget *parent)
     m_splitter->addWidget(m_pageArea);
     m_splitter->setStretchFactor(1, 1);
     m_splitter->setChildrenCollapsible(false);
+    m_splitter->setCollapsible(0, true);
     m_splitter->handle(1)->installEventFilter(this);
     setCentralWidget(m_splitter);
     m_autoSave->setObjectName(QStringLiteral("AutoSaveTimer"));
@@ -358,8 +359,8 @@ void TMainWindow::SaveWindowSettings()
     }
     ini.SetValue(kMenuSection, QStringLiteral("AutoHide"), m_autoHideAction->isChecked() ? QStringLiteral("1")
                                                                                           : QStringLiteral("0"));
-    if (m_explorer->isVisible() && m_explorer->width() > 0)
-        m_explorerWidth = m_explorer->width();
+    if (m_explorer->isVisible() && m_splitter->sizes().value(0) > 0)
+        m_explorerWidth = m_splitter->sizes().value(0);
     ini.SetValue(kExplorerSection, QStringLiteral("Explorer"), QString::number(m_explorerWidth));
     if (!ini.Save(ProgramIniPath()))
         ShowError(QStringLiteral("The window settings could not be saved in %1.").arg(ProgramIniPath()));
@@ -443,9 +444,9 @@ void TMainWindow::keyPressEvent(QKeyEvent *event)
 bool TMainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     // With Auto Hide the explorer comes back when the mouse reaches the splitter.
-    if (watched == m_splitter->handle(1) && event->type() == QEvent::Enter && m_explorer->isHidden()
+    if (watched == m_splitter->handle(1) && event->type() == QEvent::Enter && m_splitter->sizes().value(0) == 0
         && m_explorerBarAction->isChecked())
-        m_explorer->show();
+        RestoreExplorerWidth();
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -591,16 +592,29 @@ void TMainWindow::OpenWithDesktop(const QString &path)
         ShowError(QStringLiteral("No program of the desktop opens %1.").arg(path));
 }
 
+// The explorer folds away to the splitter's edge, which stays to bring it back.
 void TMainWindow::HideExplorerAfterOpening()
 {
-    if (m_autoHideAction->isChecked())
-        m_explorer->hide();
+    if (!m_autoHideAction->isChecked() || m_splitter->sizes().value(0) == 0)
+        return;
+    m_explorerWidth = m_explorer->width();
+    const QList<int> sizes = m_splitter->sizes();
+    m_splitter->setSizes({0, sizes.value(0) + sizes.value(1)});
 }
 
 void TMainWindow::ShowExplorerPanel(bool visible)
 {
     m_explorer->setVisible(visible);
     m_explorerBarAction->setChecked(visible);
+    if (visible && m_splitter->sizes().value(0) == 0)
+        RestoreExplorerWidth();
+}
+
+void TMainWindow::RestoreExplorerWidth()
+{
+    const QList<int> sizes = m_splitter->sizes();
+    const int total = sizes.value(0) + sizes.value(1);
+    m_splitter->setSizes({m_explorerWidth, qMax(0, total - m_explorerWidth)});
 }
 
 void TMainWindow::OpenSystemNode(QTreeWidgetItem *item)
@@ -658,6 +672,8 @@ void TMainWindow::OpenFromCommandLine(const QString &path)
             return;
         }
         OpenFileByKind(full, kind);
+        if (QTreeWidgetItem *fileNode = tree->FileNode(tree->FolderNode(CurrentAudit()), full))
+            tree->setCurrentItem(fileNode);
         return;
     }
     if (IsTemplateKind(kind)) {

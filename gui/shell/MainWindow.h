@@ -129,6 +129,7 @@ private:
     void ShowAuditTreeMenu(const QPoint &position);
     void HideExplorerAfterOpening();
     void ShowExplorerPanel(bool visible);
+    void RestoreExplorerWidth();
     void ShowScheduleEditor();
     void ShowAbout();
     void RunCalculator();
