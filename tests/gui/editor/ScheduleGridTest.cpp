@@ -1,0 +1,486 @@
+#include "editor/ColumnLetterStrip.h"
+#include "editor/DeleteConfirmDlg.h"
+#include "editor/FindDlg.h"
+#include "editor/ScheduleGrid.h"
+#include "editor/ScheduleGridFooter.h"
+#include "common/Dates.h"
+#include "schedule/Schedule.h"
+#include "support/RecordingMessages.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace lm {
+namespace {
+
+enum TestColumn { kCustomer = 1, kSold = 2, kAmount = 3, kExempt = 4 };
+
+TColumnDef Column(TColumnType type, const QString &heading, int width)
+{
+    TColumnDef def;
+    def.DataType = type;
+    def.Heading = heading;
+    def.Width = uint16_t(width);
+    def.Decimals = type == ctNumeric ? 2 : 0;
+    def.DateFormat = type == ctDate ? QStringLiteral("mm/dd/yyyy") : QString();
+    def.Justification = type == ctNumeric ? jRight : jLeft;
+    def.ShowTotal = type == ctNumeric || type == ctCheckBox;
+    return def;
+}
+
+// A small schedule of every column type, with a two-line heading over the date.
+void BuildSchedule(TSchedule &schedule, int rows)
+{
+    schedule.AddColumn(Column(ctText, QStringLiteral("Customer"), 20));
+    schedule.AddColumn(Column(ctDate, QStringLiteral("Date|Sold"), 10));
+    schedule.AddColumn(Column(ctNumeric, QStringLiteral("Amount"), 12));
+    schedule.AddColumn(Column(ctCheckBox, QStringLiteral("Exempt"), 1));
+    for (int n = 1; n <= rows; ++n) {
+        int row = 0;
+        schedule.AppendRow(row);
+        schedule.SetCellText(kCustomer, row, QStringLiteral("Customer %1").arg(n));
+        schedule.SetCellText(kAmount, row, QString::number(n * 10));
+    }
+    schedule.SetModified(false);
+}
+
+class ScheduleGridTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_home.isValid());
+        qputenv("LEVYMARCH_HOME", m_home.path().toLocal8Bit());
+        BuildSchedule(m_schedule, 3);
+        m_grid = std::make_unique<TScheduleGrid>();
+        m_grid->resize(640, 400);
+        m_grid->SetSchedule(&m_schedule);
+        m_grid->show();
+        m_grid->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_grid.get()));
+        m_grid->setFocus();
+    }
+
+    // Types into the current cell and presses Enter, as the user does.
+    void Type(const QString &text)
+    {
+        QTest::keyClicks(m_grid.get(), text);
+        QTest::keyClick(m_grid.get(), Qt::Key_Return);
+    }
+
+    void Go(int col, int row) { m_grid->Model().SetCurrentCell(col, row); }
+
+    QPoint CellCenter(int col, int row) const { return m_grid->CellRect(col, row).center(); }
+
+    QImage Render() const { return m_grid->viewport()->grab().toImage(); }
+
+    QTemporaryDir m_home;
+    test::RecordingMessages m_messages;
+    TSchedule m_schedule;
+    std::unique_ptr<TScheduleGrid> m_grid;
+};
+
+TEST_F(ScheduleGridTest, TypedCellsOfEveryTypeAreStoredAndTotalled)
+{
+    Go(kCustomer, 1);
+    Type(QStringLiteral("Acme Supply"));
+    EXPECT_EQ(m_schedule.GetCellText(kCustomer, 1), QStringLiteral("Acme Supply"));
+    EXPECT_EQ(m_grid->Model().CurrentCol(), kSold);
+
+    Type(QStringLiteral("3/15/24"));
+    EXPECT_EQ(m_schedule.GetDate(kSold, 1), EncodeDate(2024, 3, 15));
+
+    Type(QStringLiteral("-12.5"));
+    EXPECT_EQ(m_schedule.GetCellValue(kAmount, 1), -12.5L);
+    EXPECT_EQ(m_grid->Model().FooterText(kAmount), m_schedule.FormatNumber(kAmount, -12.5L + 20 + 30));
+
+    EXPECT_EQ(m_grid->Model().CurrentCol(), kExempt);
+    QTest::keyClick(m_grid.get(), Qt::Key_Y);
+    EXPECT_TRUE(m_schedule.GetChecked(kExempt, 1));
+    EXPECT_FALSE(m_grid->IsEditing());
+    EXPECT_EQ(m_grid->Model().FooterText(kExempt), m_schedule.FormatNumber(kExempt, 1));
+    EXPECT_EQ(m_grid->Model().FooterText(0), QStringLiteral("T"));
+    EXPECT_TRUE(m_schedule.Modified());
+}
+
+TEST_F(ScheduleGridTest, CheckBoxKeysStoreCheckedOrBlank)
+{
+    const struct
+    {
+        Qt::Key Key;
+        bool Checked;
+    } cases[] = {{Qt::Key_Y, true}, {Qt::Key_N, false}, {Qt::Key_1, true}, {Qt::Key_0, false},
+                 {Qt::Key_X, true}, {Qt::Key_Space, false}, {Qt::Key_T, true}, {Qt::Key_F, false}};
+    Go(kExempt, 2);
+    for (const auto &c : cases) {
+        QTest::keyClick(m_grid.get(), c.Key);
+        EXPECT_EQ(m_schedule.GetChecked(kExempt, 2), c.Checked) << QTest::toString(c.Key);
+    }
+    QTest::keyClick(m_grid.get(), Qt::Key_A);
+    EXPECT_FALSE(m_grid->IsEditing());
+    EXPECT_FALSE(m_schedule.GetChecked(kExempt, 2));
+}
+
+TEST_F(ScheduleGridTest, ClickOnCheckBoxOfTheCurrentCellToggles)
+{
+    Go(kExempt, 1);
+    QTest::mouseClick(m_grid->viewport(), Qt::LeftButton, {}, CellCenter(kExempt, 1));
+    EXPECT_TRUE(m_schedule.GetChecked(kExempt, 1));
+    QTest::mouseClick(m_grid->viewport(), Qt::LeftButton, {}, CellCenter(kExempt, 1));
+    EXPECT_FALSE(m_schedule.GetChecked(kExempt, 1));
+}
+
+TEST_F(ScheduleGridTest, EnterOnTheLastCellAppendsAndEscRemovesTheFreshBlankRow)
+{
+    Go(kExempt, 3);
+    QTest::keyClick(m_grid.get(), Qt::Key_Return);
+    EXPECT_EQ(m_schedule.RowCount(), 4);
+    EXPECT_EQ(m_grid->Model().CurrentRow(), 4);
+    EXPECT_EQ(m_grid->Model().CurrentCol(), kCustomer);
+
+    QTest::keyClicks(m_grid.get(), QStringLiteral("Zed"));
+    EXPECT_TRUE(m_grid->IsEditing());
+    QTest::keyClick(m_grid.get(), Qt::Key_Escape);
+    EXPECT_FALSE(m_grid->IsEditing());
+    EXPECT_EQ(m_schedule.RowCount(), 3);
+}
+
+TEST_F(ScheduleGridTest, EscKeepsARowThatHoldsData)
+{
+    Go(kCustomer, 2);
+    QTest::keyClicks(m_grid.get(), QStringLiteral("Other"));
+    QTest::keyClick(m_grid.get(), Qt::Key_Escape);
+    EXPECT_EQ(m_schedule.RowCount(), 3);
+    EXPECT_EQ(m_schedule.GetCellText(kCustomer, 2), QStringLiteral("Customer 2"));
+}
+
+TEST_F(ScheduleGridTest, BackspaceOnABlankRowRemovesItElseMovesBack)
+{
+    Go(kExempt, 3);
+    QTest::keyClick(m_grid.get(), Qt::Key_Return);
+    ASSERT_EQ(m_schedule.RowCount(), 4);
+    QTest::keyClick(m_grid.get(), Qt::Key_Backspace);
+    EXPECT_EQ(m_schedule.RowCount(), 3);
+    EXPECT_EQ(m_grid->Model().CurrentRow(), 3);
+    EXPECT_EQ(m_grid->Model().CurrentCol(), kExempt);
+
+    QTest::keyClick(m_grid.get(), Qt::Key_Backspace);
+    EXPECT_EQ(m_grid->Model().CurrentCol(), kAmount);
+    Go(kCustomer, 2);
+    QTest::keyClick(m_grid.get(), Qt::Key_Backspace);
+    EXPECT_EQ(m_grid->Model().CurrentRow(), 1);
+    EXPECT_EQ(m_grid->Model().CurrentCol(), kExempt);
+}
+
+TEST_F(ScheduleGridTest, PasteOfABlockFromTheClipboard)
+{
+    Go(kCustomer, 2);
+    QGuiApplication::clipboard()->setText(QStringLiteral("North\t01/02/2024\t5\r\nSouth\t\t-7.25"));
+    QTest::keyClick(m_grid.get(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(m_schedule.GetCellText(kCustomer, 2), QStringLiteral("North"));
+    EXPECT_EQ(m_schedule.GetDate(kSold, 2), EncodeDate(2024, 1, 2));
+    EXPECT_EQ(m_schedule.GetCellValue(kAmount, 2), 5.0L);
+    EXPECT_EQ(m_schedule.GetCellText(kCustomer, 3), QStringLiteral("South"));
+    EXPECT_EQ(m_schedule.GetCellValue(kAmount, 3), -7.25L);
+    EXPECT_EQ(m_grid->Model().FooterText(kAmount), m_schedule.FormatNumber(kAmount, 10 + 5 - 7.25L));
+
+    m_grid->Undo();
+    EXPECT_EQ(m_schedule.GetCellText(kCustomer, 2), QStringLiteral("Customer 2"));
+    EXPECT_EQ(m_schedule.GetCellText(kCustomer, 3), QStringLiteral("Customer 3"));
+}
+
+TEST_F(ScheduleGridTest, CopyPutsTheSelectionOnTheClipboard)
+{
+    Go(kCustomer, 1);
+    QTest::keyClick(m_grid.get(), Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(m_grid.get(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Customer 1\r\nCustomer 2"));
+}
+
+TEST_F(ScheduleGridTest, DeletedRowsComeBackWithUndo)
+{
+    QTest::mouseClick(m_grid->viewport(), Qt::LeftButton, {}, CellCenter(0, 1));
+    QTest::mouseClick(m_grid->viewport(), Qt::LeftButton, Qt::ShiftModifier, CellCenter(0, 2));
+    const TGridRect selection = m_grid->Model().Selection();
+    EXPECT_EQ(selection.Top, 1);
+    EXPECT_EQ(selection.Bottom, 2);
+    EXPECT_EQ(selection.Left, 1);
+    EXPECT_EQ(selection.Right, kExempt);
+
+    QStringList asked;
+    TDeleteChoice preselection = TDeleteChoice::Cancel;
+    m_grid->SetDeleteChooser([&](const QStringList &captions, TDeleteChoice preselected) {
+        asked = captions;
+        preselection = preselected;
+        return preselected;
+    });
+    QTest::keyClick(m_grid.get(), Qt::Key_Delete);
+    EXPECT_EQ(asked, QStringList({QStringLiteral("Rows [1.. 2]"), QStringLiteral("Columns [A..D]"),
+                                  QStringLiteral("Cells [A1..D2]")}));
+    EXPECT_EQ(preselection, TDeleteChoice::Rows);
+    ASSERT_EQ(m_schedule.RowCount(), 1);
+    EXPECT_EQ(m_schedule.GetCellText(kCustomer, 1), QStringLiteral("Customer 3"));
+
+    EXPECT_TRUE(m_grid->CanUndo());
+    m_grid->Undo();
+    ASSERT_EQ(m_schedule.RowCount(), 3);
+    EXPECT_EQ(m_schedule.GetCellText(kCustomer, 1), QStringLiteral("Customer 1"));
+    EXPECT_EQ(m_schedule.GetCellValue(kAmount, 2), 20.0L);
+    EXPECT_EQ(m_grid->Model().FooterText(kAmount), m_schedule.FormatNumber(kAmount, 60));
+}
+
+TEST_F(ScheduleGridTest, DeleteConfirmationCaptionsNameTheSelection)
+{
+    const struct
+    {
+        TGridRect Selection;
+        QStringList Captions;
+    } cases[] = {
+        {{2, 5, 2, 5}, {"Row 5", "Column B", "Cell B5"}},
+        {{1, 3, 3, 9}, {"Rows [3.. 9]", "Columns [A..C]", "Cells [A3..C9]"}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(TDeleteConfirmDlg::Captions(c.Selection), c.Captions);
+    EXPECT_EQ(TDeleteConfirmDlg::Preselected({1, 1, 4, 1}, 4), TDeleteChoice::Rows);
+    EXPECT_EQ(TDeleteConfirmDlg::Preselected({1, 1, 3, 1}, 4), TDeleteChoice::Cells);
+
+    TDeleteConfirmDlg dialog;
+    dialog.SetChoices(TDeleteConfirmDlg::Captions({1, 1, 1, 1}), TDeleteChoice::Cells);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Delete"));
+    EXPECT_TRUE(dialog.CellRadio->isChecked());
+    EXPECT_EQ(dialog.RowRadio->text(), QStringLiteral("Row 1"));
+}
+
+TEST_F(ScheduleGridTest, TypedCellEditIsUndone)
+{
+    Go(kAmount, 2);
+    Type(QStringLiteral("99"));
+    EXPECT_EQ(m_schedule.GetCellValue(kAmount, 2), 99.0L);
+    m_grid->Undo();
+    EXPECT_EQ(m_schedule.GetCellValue(kAmount, 2), 20.0L);
+    EXPECT_EQ(m_grid->Model().FooterText(kAmount), m_schedule.FormatNumber(kAmount, 60));
+    EXPECT_FALSE(m_schedule.Modified());
+}
+
+TEST_F(ScheduleGridTest, UndoWhileEditingOnlyCancelsTheEdit)
+{
+    Go(kCustomer, 1);
+    QTest::keyClicks(m_grid.get(), QStringLiteral("Half typed"));
+    EXPECT_TRUE(m_grid->CanUndo());
+    m_grid->Undo();
+    EXPECT_FALSE(m_grid->IsEditing());
+    EXPECT_EQ(m_schedule.GetCellText(kCustomer, 1), QStringLiteral("Customer 1"));
+}
+
+TEST_F(ScheduleGridTest, HighlightAndRedlineKeys)
+{
+    Go(kCustomer, 2);
+    const struct
+    {
+        Qt::Key Key;
+        int Highlight;
+    } cases[] = {{Qt::Key_1, 1}, {Qt::Key_2, 4}, {Qt::Key_3, 3}, {Qt::Key_4, 2}, {Qt::Key_0, 0}};
+    for (const auto &c : cases) {
+        QTest::keyClick(m_grid.get(), c.Key, Qt::ControlModifier);
+        EXPECT_EQ(m_schedule.GetHighlight(2), c.Highlight) << QTest::toString(c.Key);
+    }
+    QTest::keyClick(m_grid.get(), Qt::Key_K, Qt::ControlModifier);
+    EXPECT_TRUE(m_schedule.IsRedlined(2));
+}
+
+TEST_F(ScheduleGridTest, AutoCompletionProposesFromTheSameColumn)
+{
+    m_schedule.SetCellText(kCustomer, 1, QStringLiteral("Florence"));
+    m_schedule.SetCellText(kCustomer, 2, QStringLiteral("Flowers"));
+    m_grid->SetUseAutoCompletion(true);
+    Go(kCustomer, 3);
+    QTest::keyClicks(m_grid.get(), QStringLiteral("Fl"));
+    EXPECT_EQ(m_grid->Editor()->text(), QStringLiteral("Florence"));
+    EXPECT_EQ(m_grid->Editor()->selectedText(), QStringLiteral("orence"));
+    QTest::keyClicks(m_grid.get(), QStringLiteral("ow"));
+    EXPECT_EQ(m_grid->Editor()->text(), QStringLiteral("Flowers"));
+    QTest::keyClick(m_grid.get(), Qt::Key_Return);
+    EXPECT_EQ(m_schedule.GetCellText(kCustomer, 3), QStringLiteral("Flowers"));
+}
+
+TEST_F(ScheduleGridTest, EditorLengthIsTheColumnWidth)
+{
+    Go(kSold, 1);
+    QTest::keyClick(m_grid.get(), Qt::Key_Plus);
+    ASSERT_TRUE(m_grid->IsEditing());
+    EXPECT_EQ(m_grid->Editor()->maxLength(), 10);
+    m_grid->CancelEdit();
+    Go(kCustomer, 1);
+    QTest::keyClick(m_grid.get(), Qt::Key_Return, Qt::ShiftModifier);
+    ASSERT_TRUE(m_grid->IsEditing());
+    EXPECT_EQ(m_grid->Editor()->maxLength(), 20);
+    EXPECT_EQ(m_grid->Editor()->text(), QStringLiteral("Customer 1"));
+}
+
+TEST_F(ScheduleGridTest, ReadOnlyColumnsOpenNoEditor)
+{
+    TColumnDef def = m_schedule.ColumnDef(kCustomer);
+    def.ReadOnly = true;
+    m_schedule.SetColumnDef(kCustomer, def);
+    Go(kCustomer, 1);
+    QTest::keyClicks(m_grid.get(), QStringLiteral("x"));
+    EXPECT_FALSE(m_grid->IsEditing());
+    EXPECT_EQ(m_schedule.GetCellText(kCustomer, 1), QStringLiteral("Customer 1"));
+}
+
+TEST_F(ScheduleGridTest, GotoRowAsksWithTheCurrentRow)
+{
+    for (int n = 4; n <= 40; ++n) {
+        int row = 0;
+        m_schedule.AppendRow(row);
+    }
+    m_grid->Reload();
+    QString title;
+    QString label;
+    QString prefilled;
+    m_grid->SetTextPrompt([&](const QString &t, const QString &l, QString &text) {
+        title = t;
+        label = l;
+        prefilled = text;
+        text = QStringLiteral("37");
+        return true;
+    });
+    QTest::keyClick(m_grid.get(), Qt::Key_G, Qt::ControlModifier);
+    EXPECT_EQ(title, QStringLiteral("Goto Row"));
+    EXPECT_EQ(label, QStringLiteral("Enter row number: "));
+    EXPECT_EQ(prefilled, QStringLiteral("1"));
+    EXPECT_EQ(m_grid->Model().CurrentRow(), 37);
+    EXPECT_FALSE(m_grid->CellRect(kCustomer, 37).isNull()); // scrolled into view
+}
+
+TEST_F(ScheduleGridTest, FindDialogMovesToTheMatchingRow)
+{
+    Go(kCustomer, 1);
+    m_grid->ShowFind();
+    TFindDlg &find = TFindDlg::Shared();
+    EXPECT_EQ(find.windowTitle(), QStringLiteral("Find"));
+    find.TextEdit->setText(QStringLiteral("customer 3"));
+    EXPECT_EQ(m_grid->Model().CurrentRow(), 3);
+    find.TextEdit->setText(QStringLiteral("customer"));
+    EXPECT_EQ(m_grid->Model().CurrentRow(), 1);
+    QTest::keyClick(m_grid.get(), Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(m_grid->Model().CurrentRow(), 2);
+    find.hide();
+}
+
+TEST_F(ScheduleGridTest, AnnotationMemoStoresTheNote)
+{
+    QTest::mouseDClick(m_grid->viewport(), Qt::LeftButton, {}, CellCenter(0, 2));
+    QPlainTextEdit *memo = m_grid->AnnotationMemo();
+    ASSERT_FALSE(memo->isHidden());
+    EXPECT_EQ(memo->x(), m_grid->RowNumberWidth() + 1);
+    EXPECT_GT(memo->y(), m_grid->CellRect(0, 2).top());
+    QTest::keyClicks(memo, QStringLiteral("Called the taxpayer"));
+    QTest::keyClick(memo, Qt::Key_Escape);
+    EXPECT_TRUE(memo->isHidden());
+    EXPECT_EQ(m_schedule.GetNote(2), QStringLiteral("Called the taxpayer"));
+}
+
+TEST_F(ScheduleGridTest, DraggingAHeadingBorderSetsTheDisplayWidth)
+{
+    const QRect heading = m_grid->CellRect(kCustomer, 0);
+    const QPoint border(heading.right() + 1, heading.center().y());
+    QTest::mousePress(m_grid->viewport(), Qt::LeftButton, {}, border);
+    QMouseEvent move(QEvent::MouseMove, QPointF(border + QPoint(30, 0)), m_grid->viewport()->mapToGlobal(QPointF(border + QPoint(30, 0))),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(m_grid->viewport(), &move);
+    QTest::mouseRelease(m_grid->viewport(), Qt::LeftButton, {}, border + QPoint(30, 0));
+    EXPECT_EQ(m_grid->ColumnWidth(kCustomer), heading.width() + 30);
+    EXPECT_EQ(m_schedule.DisplayWidth(kCustomer), heading.width() + 30);
+}
+
+TEST_F(ScheduleGridTest, SizeColumnToFitMeasuresTheWidestText)
+{
+    m_schedule.SetCellText(kCustomer, 2, QStringLiteral("A much longer customer name"));
+    m_grid->SizeColumnToFit(kCustomer);
+    const int expected = QFontMetrics(m_grid->font()).horizontalAdvance(QStringLiteral("A much longer customer name"))
+                         + 2 * m_grid->Margin();
+    EXPECT_EQ(m_schedule.DisplayWidth(kCustomer), expected);
+    EXPECT_EQ(m_grid->ColumnWidth(kCustomer), expected);
+}
+
+TEST_F(ScheduleGridTest, FooterDoubleClickMovesItToTheTop)
+{
+    TScheduleGridFooter *footer = m_grid->Footer();
+    EXPECT_GT(footer->y(), m_grid->viewport()->geometry().bottom());
+    QTest::mouseDClick(footer, Qt::LeftButton);
+    EXPECT_TRUE(m_grid->FooterOnTop());
+    EXPECT_LT(footer->y(), m_grid->viewport()->geometry().top());
+    EXPECT_LT(m_grid->LetterStrip()->y(), footer->y());
+}
+
+// Headings with "|" stack their pieces in bands from the bottom up.
+TEST_F(ScheduleGridTest, TwoLineHeadingPutsSingleLinesInTheLowerBand)
+{
+    const int band = m_grid->DefaultRowHeight();
+    EXPECT_EQ(m_grid->HeadingHeight(), 2 * band);
+    const QImage image = Render();
+    const QColor face = m_grid->FixedColor();
+    auto inkIn = [&](const QRect &rect) {
+        int ink = 0;
+        for (int y = rect.top() + 1; y < rect.bottom(); ++y)
+            for (int x = rect.left() + 5; x < rect.right() - 5; ++x)
+                if (qGray(image.pixel(x, y)) < 100)
+                    ++ink;
+        return ink;
+    };
+    const QRect customer = m_grid->CellRect(kCustomer, 0);
+    const QRect sold = m_grid->CellRect(kSold, 0);
+    EXPECT_EQ(inkIn(QRect(customer.left(), customer.top(), customer.width(), band)), 0);
+    EXPECT_GT(inkIn(QRect(customer.left(), customer.top() + band, customer.width(), band)), 0);
+    EXPECT_GT(inkIn(QRect(sold.left(), sold.top(), sold.width(), band)), 0);
+    EXPECT_GT(inkIn(QRect(sold.left(), sold.top() + band, sold.width(), band)), 0);
+    EXPECT_EQ(QColor(image.pixel(customer.left() + 5, customer.top() + 2)), face);
+}
+
+TEST_F(ScheduleGridTest, RenderShowsEvenRowTintNegativesInRedAndRedlines)
+{
+    m_schedule.SetCellText(kAmount, 3, QStringLiteral("-1234.56"));
+    m_schedule.SetCellText(kAmount, 1, QStringLiteral("-0.00005"));
+    m_schedule.ToggleRedline(2);
+    Go(kExempt, 1);
+    const QImage image = Render();
+
+    const QRect even = m_grid->CellRect(kCustomer, 2);
+    EXPECT_EQ(QColor(image.pixel(even.right() - 2, even.top() + 1)), QColor(208, 255, 255));
+    const QRect odd = m_grid->CellRect(kCustomer, 3);
+    EXPECT_EQ(QColor(image.pixel(odd.right() - 2, odd.top() + 1)), QColor(Qt::white));
+
+    auto redPixels = [&](const QRect &rect) {
+        int red = 0;
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            for (int x = rect.left(); x <= rect.right(); ++x) {
+                const QColor c = image.pixel(x, y);
+                if (c.red() > 150 && c.green() < 100 && c.blue() < 100)
+                    ++red;
+            }
+        return red;
+    };
+    EXPECT_GT(redPixels(m_grid->CellRect(kAmount, 3)), 0);
+    EXPECT_EQ(redPixels(m_grid->CellRect(kAmount, 1)), 0);
+
+    // The redline runs at two thirds of the row height, over the row number too.
+    const int lineY = even.top() + (2 * m_grid->DefaultRowHeight()) / 3;
+    EXPECT_EQ(QColor(image.pixel(m_grid->CellRect(0, 2).left() + 1, lineY)), QColor(Qt::red));
+    EXPECT_EQ(QColor(image.pixel(even.left() + 1, lineY)), QColor(Qt::red));
+    EXPECT_NE(QColor(image.pixel(odd.left() + 1, odd.top() + (2 * m_grid->DefaultRowHeight()) / 3)),
+              QColor(Qt::red));
+}
+
+} // namespace
+} // namespace lm
