@@ -68,6 +68,8 @@ public:
     void SetCurrentCell(int col, int row);
     void SetSelection(const TGridRect &selection);
     void SelectAll();
+    // The grid scrolled: kept in the schedule's view position with the current cell.
+    void SetTopLeft(int topRow, int leftCol);
 
     bool UseImpliedDecimal() const { return m_useImpliedDecimal; }
     void SetUseImpliedDecimal(bool on) { m_useImpliedDecimal = on; }
@@ -87,8 +89,8 @@ public:
     void CutSelection();             // clears the selection as one undo step (the text was copied first)
     void Paste(const QString &text);
     void FillDown();
-    // Ditto from the cell above; with the in-place editor open, `editorText`
-    // and `caret` are what it holds. Returns the committed text.
+    // Ditto from the cell above, then Advance. When the in-place editor was
+    // open, the widget closes it first and passes what it held and its caret.
     void Ditto(const QString &editorText = QString(), int caret = 0);
     void Repeat();
     void ConvertCase(TCaseMode mode);
@@ -115,6 +117,9 @@ public:
     bool SplitColumn(int caret, int length, bool editorOpen);
     bool JoinColumns();
     void SetNote(int row, const QString &text);
+    // Dragging or Move Row / Move Column: recorded for undo, the moved row or column becomes current.
+    bool MoveGridRow(int from, int to);
+    bool MoveGridColumn(int from, int to);
 
     // Prompts, given what the user typed: invalid or out-of-range input changes nothing.
     bool GotoRow(const QString &input);
@@ -124,8 +129,11 @@ public:
     // Find in the current column (case-insensitive) from `startRow`; a hit becomes current.
     bool Find(const QString &text, int startRow);
     bool FindNext(const QString &text);
-    // One replacement step; false when it found nothing (or the user cancelled).
+    // One replacement step from `startRow` (1 with Start at Top, else the
+    // current row), which moves past the hit; false when it found nothing (or
+    // the user cancelled).
     bool ReplaceStep(const TReplaceOptions &options, int &startRow);
+    // Steps until one fails, as one undo step; gives how many steps ran.
     int ReplaceAll(const TReplaceOptions &options);
 
     // Row and text look-ups of auto-completion and Find (at most 255 characters of a cell).
@@ -136,6 +144,17 @@ public:
 
     // Enter: the next editable cell, appending a row past the last.
     void Advance();
+    // Backspace without the in-place editor: a blank current row is deleted
+    // (and from column 1 the last column becomes current); otherwise the
+    // previous cell becomes current.
+    void Backspace();
+    // Esc after cancelling an edit: deletes the current row when every cell is blank.
+    bool DeleteCurrentRowIfBlank();
+    // A key typed on a check box cell: space, 0, F, N store " "; 1, T, X, Y store
+    // "X" (either case). False for any other key or column.
+    bool CheckBoxKey(int col, int row, QChar key);
+    // A click on a check box: stores the opposite value.
+    bool ToggleCheckBox(int col, int row);
 
     // Undo.
     TUndoManger &UndoManager() { return m_undo; }
@@ -146,9 +165,15 @@ public:
     void EndGroup();
     // The schedule was saved: undoing back to here clears the modified mark.
     void MarkSaved();
+    // The schedule was changed by something the history does not record (its
+    // properties, say): undo can no longer lead back to the saved state.
+    void ForgetSavedState();
 
-    // The status bar panels: selection, rows, approximate size, "Modified", title and codes.
+    // The texts of status panels 1, 2, 3, 4 and 6 (panel 5 is the window's icon),
+    // five in all: selection, rows, approximate size, "Modified", title and codes.
     QStringList StatusTexts() const;
+    // A column number as its letters: 1 = A … 26 = Z, 27 = AA.
+    static QString ColumnLetters(int col);
     // The totals footer: "T" for column 0, the total of a numeric or check box column with ShowTotal.
     QString FooterText(int col) const;
 
@@ -161,14 +186,71 @@ signals:
     // After every committed cell change, as the editor window validates it.
     void CellCommitted(int col, int row);
     void StatusChanged();
+    // Columns first..last were made and want sizing to their texts (split and join).
+    void FitColumns(int first, int last);
 
 private:
+    // One command: an undo group, and the repaint signals held back to its end.
+    struct TStep
+    {
+        explicit TStep(TScheduleEditModel &model)
+            : Model(model)
+        {
+            Model.BeginGroup();
+            Model.BeginBatch();
+        }
+        ~TStep()
+        {
+            Model.EndGroup();
+            Model.EndBatch();
+        }
+        TStep(const TStep &) = delete;
+        TStep &operator=(const TStep &) = delete;
+
+        TScheduleEditModel &Model;
+    };
+
+    int RowCount() const;
+    int ColCount() const;
+    // The commit path; `replay` is the cell edit being undone, which puts back
+    // the stored value and takes neither "." nor the implied decimal.
+    bool Commit(int col, int row, const QString &text, const TUndoItem *replay);
+    QString WithImpliedDecimal(int col, const QString &text) const;
+    bool IsRowBlankText(int row) const;
+    bool AllColumnsReadOnly() const;
+    // A blank row at `row` recorded for undo; false at the row limit or when rows are locked.
+    bool InsertRecordedRow(int row);
+    // Inserts a column at `pos` recorded for undo.
+    bool InsertRecordedColumn(int pos, const TColumnDef &def);
+    // Deletes the columns right..left that may go (not read-only, never the last one).
+    bool DeleteColumnsUnrecorded(int left, int right);
+    bool WouldLoseData(int col, const TColumnDef &def) const;
+    void ApplyUndoItem(TUndoItem &item);
+    void ClampCurrentCell();
+    void CollapseSelection();
+
+    // Repaint notices: emitted at once, or at the end of the running command.
+    void BeginBatch();
+    void EndBatch();
+    void NoteRows(int top, int bottom);
+    void NoteReload();
+    void NoteCurrentCell();
+    void NoteStatus();
+    void Flush();
+
     TSchedule *m_schedule = nullptr;
     int m_currentRow = 1;
     int m_currentCol = 1;
     TGridRect m_selection;
     bool m_useImpliedDecimal = false;
     TUndoManger m_undo;
+
+    int m_batchDepth = 0;
+    int m_dirtyTop = 0;    // 0: no rows; -1: the whole grid
+    int m_dirtyBottom = 0;
+    bool m_reloadPending = false;
+    bool m_currentPending = false;
+    bool m_statusPending = false;
 };
 
 } // namespace lm

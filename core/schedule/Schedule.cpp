@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace lm {
 
@@ -478,17 +479,86 @@ bool TSchedule::AppendRow(int &row)
 
 void TSchedule::DeleteRows(int first, int last)
 {
+    TakeRows(first, last);
+}
+
+TRowBlock TSchedule::TakeRows(int first, int last)
+{
+    TRowBlock block;
     if (first > last)
         std::swap(first, last);
     first = std::max(first, 1);
     last = std::min(last, RowCount());
     if (first > last)
-        return;
+        return block;
     for (int r = first; r <= last; ++r)
         AddRowToTotals(r, -1);
+    block.Layout = RecordLayout();
+    block.Rows.reserve(size_t(last - first + 1));
+    std::move(m_rows.begin() + (first - 1), m_rows.begin() + last, std::back_inserter(block.Rows));
     m_rows.erase(m_rows.begin() + (first - 1), m_rows.begin() + last);
     RecalcIfRunningTotals();
     m_modified = true;
+    return block;
+}
+
+bool TSchedule::PutBackRows(int at, TRowBlock &block)
+{
+    if (block.Rows.empty() || block.Layout != RecordLayout() || at < 1 || at > RowCount() + 1
+        || RowCount() + block.Rows.size() > size_t(kMaxRows))
+        return false;
+    const int count = int(block.Rows.size());
+    m_rows.insert(m_rows.begin() + (at - 1), std::make_move_iterator(block.Rows.begin()),
+                  std::make_move_iterator(block.Rows.end()));
+    block.Rows.clear();
+    for (int r = at; r < at + count; ++r)
+        AddRowToTotals(r, +1);
+    RecalcIfRunningTotals();
+    m_modified = true;
+    return true;
+}
+
+QByteArray TSchedule::RecordLayout() const
+{
+    QByteArray layout;
+    for (int p = 0; p < m_colCount; ++p) {
+        layout += char(m_columns[size_t(p)].DataType);
+        layout += char(m_columns[size_t(p)].StorageSize & 0xFF);
+        layout += char(m_columns[size_t(p)].StorageSize >> 8);
+    }
+    return layout;
+}
+
+void TSchedule::CopyExactFrom(const TSchedule &source)
+{
+    if (&source == this)
+        return;
+    m_props = source.m_props;
+    m_colCount = source.m_colCount;
+    m_columns = source.m_columns;
+    m_displayOrder = source.m_displayOrder;
+    m_recordLength = source.m_recordLength;
+    m_rawHeader = source.m_rawHeader;
+    m_sorted = source.m_sorted;
+    m_totals = source.m_totals;
+    m_savedNoPrint = source.m_savedNoPrint;
+    m_exemptColumns = source.m_exemptColumns;
+    m_taxCodeColumns = source.m_taxCodeColumns;
+    RecomputeOffsets();
+    m_rows.clear();
+    m_rows.reserve(source.m_rows.size());
+    const size_t length = std::max<size_t>(m_recordLength, 1);
+    for (const TRow &from : source.m_rows) {
+        TRow row;
+        row.Highlight = from.Highlight;
+        row.Redlined = from.Redlined;
+        row.Flags = from.Flags;
+        row.Cells.reset(new uint8_t[length]);
+        std::memcpy(row.Cells.get(), from.Cells.get(), length);
+        if (from.HasNote())
+            row.SetNote(from.Note());
+        m_rows.push_back(std::move(row));
+    }
 }
 
 int TSchedule::DeleteBlankRows()

@@ -36,6 +36,23 @@ struct TScheduleProperties
     int8_t SummaryInterval = 0;     // list index - 1: "Day" = -1, "Month" = 0, …
 };
 
+// Where the grid showed the schedule last: kept with the schedule in memory
+// (never in the file) so that coming back to its tab restores the view.
+struct TViewPosition
+{
+    int Row = 0;
+    int Col = 0;
+    int TopRow = 0;
+    int LeftCol = 0;
+};
+
+// Rows taken out of a schedule whole, with the record layout they were cut for.
+struct TRowBlock
+{
+    QByteArray Layout;
+    std::vector<TRow> Rows;
+};
+
 // A typed table of up to 26 columns and 200000 rows. Columns are addressed by
 // display position 1..ColCount (letters A..Z), rows by 1..RowCount; row 0 is the
 // heading row and column 0 the row-number column. Out-of-range writes do nothing
@@ -76,6 +93,10 @@ public:
     bool SaveRowRange(const QString &fileName, int firstRow, int lastRow);
     bool SaveTemplate(const QString &fileName);
     void CopyFrom(const TSchedule &source);
+    // Becomes an exact copy of `source`: header, columns and every row's stored
+    // bytes, notes, highlights and redlines. The file name, Modified and the
+    // view position stay.
+    void CopyExactFrom(const TSchedule &source);
     void AppendRowsFrom(const TSchedule &source, int atRow, int firstRow, int lastRow);
 
     QString FileName() const { return m_fileName; }
@@ -83,6 +104,8 @@ public:
     bool Modified() const { return m_modified; }
     void SetModified(bool modified) { m_modified = modified; }
     bool Sorted() const { return m_sorted; }
+    TViewPosition &ViewPosition() { return m_view; }
+    const TViewPosition &ViewPosition() const { return m_view; }
 
     // ---- header
     const TScheduleProperties &Properties() const { return m_props; }
@@ -143,6 +166,12 @@ public:
     bool InsertRow(int at);
     bool AppendRow(int &row);
     void DeleteRows(int first, int last);
+    // DeleteRows that hands the rows over as they were stored, so that
+    // PutBackRows can restore them exactly.
+    TRowBlock TakeRows(int first, int last);
+    // Inserts the rows before row `at`; false (and nothing changes) when the
+    // columns' record layout is no longer the one the rows were taken from.
+    bool PutBackRows(int at, TRowBlock &block);
     // Removes every blank row (IsRowBlank) in one pass; gives how many went.
     int DeleteBlankRows();
     void MoveRow(int from, int to);
@@ -239,6 +268,8 @@ private:
     uint8_t *Cell(int col, int row) { return m_rows[row - 1].Cells.get() + m_offsets[Phys(col)]; }
     const uint8_t *Cell(int col, int row) const { return m_rows[row - 1].Cells.get() + m_offsets[Phys(col)]; }
     void RecomputeOffsets();
+    // Type and storage size of every physical column: equal layouts read the same records.
+    QByteArray RecordLayout() const;
     // Asks the processor to fetch the record of the row `ahead` rows further on:
     // the records lie apart in memory, and a pass over every row would
     // otherwise wait for each one in turn.
@@ -281,6 +312,7 @@ private:
     QString m_fileName;
     bool m_modified = false;
     bool m_sorted = false;
+    TViewPosition m_view;
     std::array<long double, kMaxColumns> m_totals{};
     std::array<uint16_t, kMaxColumns> m_offsets{};
     std::array<bool, kMaxColumns> m_savedNoPrint{};

@@ -621,6 +621,7 @@ void TScheduleGrid::paintEvent(QPaintEvent *event)
         painter.fillRect(gridRight, 0, viewWidth - gridRight, viewHeight, gridColor);
     if (y < viewHeight)
         painter.fillRect(0, y, gridRight, viewHeight - y, gridColor);
+    DrawMoveMark(painter);
 }
 
 void TScheduleGrid::DrawText(QPainter &painter, const QRect &rect, int alignment, const QString &text, bool wrap)
@@ -1272,15 +1273,19 @@ void TScheduleGrid::mousePressEvent(QMouseEvent *event)
     const QPoint pos = event->position().toPoint();
     const bool shift = (event->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier;
     const int row = RowAtY(pos.y());
+    const int col = ColumnAtX(pos.x());
     if (row == 0) {
         m_resizeCol = ColumnBorderAtX(pos.x());
+        if (m_resizeCol == 0 && col > 0 && !m_model.ColumnsLocked())
+            m_moveColFrom = col;
         return;
     }
-    const int col = ColumnAtX(pos.x());
     if (row < 0 || col < 0)
         return;
     if (col == 0) {
         m_selectingRows = true;
+        if (!shift && m_model.EditingAllowed())
+            m_moveRowFrom = row;
         SelectRowsTo(row, shift);
         return;
     }
@@ -1308,9 +1313,20 @@ void TScheduleGrid::mouseMoveEvent(QMouseEvent *event)
         viewport()->setCursor(onBorder ? Qt::SplitHCursor : Qt::ArrowCursor);
         return;
     }
+    if (m_moveColFrom > 0) {
+        const int col = ColumnAtX(pos.x());
+        m_moveTarget = col > 0 && col != m_moveColFrom ? col : 0;
+        viewport()->update();
+        return;
+    }
     const int row = RowAtY(pos.y());
     if (row < 1)
         return;
+    if (m_moveRowFrom > 0) {
+        m_moveTarget = row != m_moveRowFrom ? row : 0;
+        viewport()->update();
+        return;
+    }
     if (m_selectingRows) {
         SelectRowsTo(row, true);
         return;
@@ -1326,6 +1342,11 @@ void TScheduleGrid::mouseReleaseEvent(QMouseEvent *event)
 {
     if (m_resizeCol > 0) {
         EndColumnResize();
+        return;
+    }
+    if (m_moveRowFrom > 0 || m_moveColFrom > 0) {
+        EndMove();
+        m_selectingRows = false;
         return;
     }
     const bool clickedCurrent = m_pressedOnCurrent;
@@ -1380,6 +1401,44 @@ void TScheduleGrid::EndColumnResize()
     }
     UpdateScrollBars();
     RepaintAll();
+}
+
+void TScheduleGrid::EndMove()
+{
+    const int target = m_moveTarget;
+    const int fromRow = m_moveRowFrom;
+    const int fromCol = m_moveColFrom;
+    m_moveRowFrom = 0;
+    m_moveColFrom = 0;
+    m_moveTarget = 0;
+    viewport()->update();
+    if (target == 0)
+        return;
+    if (fromRow > 0) {
+        m_model.SetCurrentCell(m_model.CurrentCol(), fromRow);
+        m_model.MoveRowTo(QString::number(target));
+    } else {
+        m_model.SetCurrentCell(fromCol, m_model.CurrentRow());
+        m_model.MoveColumnTo(ColumnLetters(target));
+    }
+}
+
+void TScheduleGrid::DrawMoveMark(QPainter &painter)
+{
+    if (m_moveTarget == 0)
+        return;
+    // The mark sits on the side where the moved row or column will land.
+    if (m_moveRowFrom > 0) {
+        const QRect rect = CellRect(0, m_moveTarget);
+        if (!rect.isNull())
+            painter.fillRect(0, m_moveTarget > m_moveRowFrom ? rect.bottom() : rect.top() - 1,
+                             viewport()->width(), 2, Qt::black);
+    } else {
+        const QRect rect = CellRect(m_moveTarget, 0);
+        if (!rect.isNull())
+            painter.fillRect(m_moveTarget > m_moveColFrom ? rect.right() : rect.left() - 1, 0, 2,
+                             viewport()->height(), Qt::black);
+    }
 }
 
 void TScheduleGrid::focusInEvent(QFocusEvent *event)

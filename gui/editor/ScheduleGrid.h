@@ -190,6 +190,8 @@ private:
     void OpenEditorWith(const QString &text);
     void HideAnnotation();
     void EndColumnResize();
+    void EndMove();
+    void DrawMoveMark(QPainter &painter);
 
     TScheduleEditModel m_model;
     TScheduleGridFooter *m_footer = nullptr;
@@ -227,6 +229,10 @@ private:
     bool m_dragging = false;
     bool m_pressedOnCurrent = false;
     int m_resizeCol = 0;
+    // Dragging a row number or a heading moves that row or column to where it is dropped.
+    int m_moveRowFrom = 0;
+    int m_moveColFrom = 0;
+    int m_moveTarget = 0;
 
     TTextPrompt m_textPrompt;
     TDeleteChooser m_deleteChooser;
