@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTabWidget>
+#include <QSplitter>
 #include <QTest>
 #include <QTimer>
 
@@ -106,6 +107,23 @@ TEST_F(MainWindowTest, OpeningAFileNodeHandsItToItsEditorAndMarksIt)
     m_editor.modified << path;
     look = Tree()->Look(again);
     EXPECT_EQ(look.colour, QColor(Qt::red));
+}
+
+TEST_F(MainWindowTest, WithAutoHideOpeningAFileFoldsTheExplorerAway)
+{
+    auto *splitter = m_window->findChild<QSplitter *>();
+    ASSERT_NE(splitter, nullptr);
+    m_window->FindAction(QStringLiteral("Auto Hide"))->setChecked(true);
+    QTreeWidgetItem *folder = FolderNode(QStringLiteral("Prairie Hardware"));
+    folder->setExpanded(true);
+    ClickNode(Tree(), Tree()->GroupNode(folder, 1)->child(0));
+    ASSERT_EQ(m_editor.opened.size(), 1);
+    EXPECT_EQ(splitter->sizes().value(0), 0);
+
+    // The mouse on the splitter's edge brings it back.
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(splitter->handle(1), &enter);
+    EXPECT_GT(splitter->sizes().value(0), 0);
 }
 
 TEST_F(MainWindowTest, TheSystemTreeListsItsGroupsInOrder)
