@@ -405,6 +405,13 @@ void TMainWindow::ApplyConfiguration()
         m_autoSave->stop();
     LoadBackgroundLogo();
     m_corvaleAction->setVisible(StateIndex() == kAlabama);
+    // A data location changed in the configuration window is taken up at once.
+    if (!m_dataLocation.isEmpty()) {
+        const QString configured = QDir::cleanPath(
+            QDir(ExpandDataLocation(Configuration().DataLocationFolder(), DocumentsFolder())).absolutePath());
+        if (configured != m_dataLocation && !SetDataLocation(configured))
+            Configuration().SetValue(QStringLiteral("DataLocation"), m_dataLocation);
+    }
 }
 
 void TMainWindow::closeEvent(QCloseEvent *event)

@@ -182,6 +182,16 @@ TEST_F(MainWindowTest, TheBrowseHistoryKeepsTenDistinctFoldersMostRecentFirst)
     EXPECT_TRUE(m_messages.Empty());
 }
 
+TEST_F(MainWindowTest, ADataLocationChangedInTheConfigurationIsTakenUp)
+{
+    const QString other = QDir(m_root.path()).filePath(QStringLiteral("other"));
+    Configuration().SetValue(QStringLiteral("DataLocation"), other);
+    m_window->ApplyConfiguration();
+    EXPECT_EQ(m_window->DataLocation(), other);
+    EXPECT_TRUE(QFileInfo(other).isDir());
+    EXPECT_EQ(Tree()->topLevelItem(1)->childCount(), 0);
+}
+
 TEST_F(MainWindowTest, TheMirrorFolderAsDataLocationAsksAndTurnsMirroringOff)
 {
     const QString mirror = QDir(m_root.path()).filePath(QStringLiteral("mirror"));

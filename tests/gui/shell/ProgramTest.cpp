@@ -86,13 +86,13 @@ TEST_F(ProgramTest, ASecondLaunchHandsItsFileToTheFirstAndEnds)
     }));
 
     QProcess second;
-    Start(second, {Sample(QStringLiteral("Prairie Hardware.AUD"))});
+    Start(second, {Sample(QStringLiteral("Prairie Hardware.AUD/Purchases Without Tax.SCD"))});
     ASSERT_TRUE(second.waitForFinished(60000));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_EQ(first.state(), QProcess::Running);
 
-    // The first instance opened the folder: it heads the recent work list.
+    // The first instance opened the schedule's folder: it heads the recent work list.
     EXPECT_TRUE(WaitFor([this] { return RecentWork().startsWith(QStringLiteral("Prairie Hardware")); }))
         << RecentWork().toStdString();
     first.kill();
