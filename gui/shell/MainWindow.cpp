@@ -544,6 +544,7 @@ void TMainWindow::ShowCurrentTaxpayer()
     const TAudit *audit = CurrentAudit();
     m_explorer->StatusLine()->setText(audit ? audit->GetTaxpayerField(QStringLiteral("DBA")) : QString());
     m_explorer->AuditTree()->viewport()->update();
+    UpdateMenuStates();
 }
 
 void TMainWindow::OpenSelectedNode()

@@ -382,8 +382,17 @@ TEST_F(MainWindowTest, CommandsWithoutAWindowAreDisabled)
     // Folder commands follow the open folder.
     EXPECT_FALSE(m_window->FindAction(QStringLiteral("Schedules"))->isEnabled());
     ClickNode(Tree(), FolderNode(QStringLiteral("Prairie Hardware")));
-    emit m_window->FindAction(QStringLiteral("&File"))->menu()->aboutToShow();
-    EXPECT_TRUE(m_window->FindAction(QStringLiteral("Schedules"))->isEnabled());
+    QAction *schedules = m_window->MainToolBar()->actions().at(3);
+    ASSERT_EQ(schedules->text(), QStringLiteral("Schedules"));
+    EXPECT_TRUE(schedules->isEnabled());
+    schedules->trigger();
+    EXPECT_EQ(Tree()->currentItem(), Tree()->GroupNode(FolderNode(QStringLiteral("Prairie Hardware")), 1));
+    // "Close All" of the popup closes the folder, and the folder commands follow.
+    const std::unique_ptr<QMenu> popup(m_window->AuditTreeMenu(FolderNode(QStringLiteral("Prairie Hardware"))));
+    popup->actions().at(1)->trigger();
+    EXPECT_EQ(CurrentAudit(), nullptr);
+    EXPECT_FALSE(schedules->isEnabled());
+    EXPECT_TRUE(m_window->Explorer()->StatusLine()->text().isEmpty());
 }
 
 TEST_F(MainWindowTest, TheAutoSaveTimerAsksTheEditors)
