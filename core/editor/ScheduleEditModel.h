@@ -48,8 +48,13 @@ class TScheduleEditModel : public QObject
 public:
     explicit TScheduleEditModel(QObject *parent = nullptr);
 
-    // Binding. A schedule without rows gets one blank row. The model never owns it.
+    // Binding. A schedule without rows gets one blank row. The model never owns
+    // it. Binding another schedule clears the undo history; binding the same
+    // one again keeps it.
     void SetSchedule(TSchedule *schedule);
+    // The bound schedule's content was replaced in place (restored from a
+    // backup, reloaded): the history no longer applies to it.
+    void ClearHistory();
     TSchedule *Schedule() const { return m_schedule; }
 
     // What the bound schedule allows: editing (not Read Only), moving columns
@@ -60,6 +65,8 @@ public:
     bool AllowDelete() const;
     // The column's ReadOnly flag, or a text, date or numeric column with a formula.
     bool IsColumnReadOnly(int col) const;
+    // Auto-completion may propose texts in this column: a text column without NoAutoComplete.
+    bool ColumnAutoCompletes(int col) const;
 
     // Current cell and selection (the selection always holds the current cell).
     int CurrentRow() const { return m_currentRow; }
