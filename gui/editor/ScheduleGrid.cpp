@@ -198,6 +198,7 @@ void TScheduleGrid::Reload()
 
     m_anchorCol = m_model.CurrentCol();
     m_anchorRow = m_model.CurrentRow();
+    m_shownSelection = m_model.Selection();
 
     if (schedule->Properties().FitColumnsPending) {
         for (int c = 1; c <= colCount; ++c)
@@ -803,13 +804,27 @@ void TScheduleGrid::OnRowsChanged(int top, int bottom)
     }
     if (verticalScrollBar()->maximum() != std::max(0, RowCount() - VisibleRowCount()))
         UpdateScrollBars();
-    const QRect first = CellRect(0, std::max(top, m_topRow));
-    if (!first.isNull()) {
-        const QRect last = CellRect(0, bottom);
-        const int bottomY = last.isNull() ? viewport()->height() : last.bottom() + 1;
-        viewport()->update(0, first.top(), viewport()->width(), bottomY - first.top() + 1);
-    }
+    UpdateRows(top, bottom);
     m_footer->update();
+}
+
+void TScheduleGrid::UpdateRows(int top, int bottom)
+{
+    top = std::max(top, m_topRow);
+    const QRect first = CellRect(0, top);
+    if (bottom < top || first.isNull())
+        return;
+    const QRect last = CellRect(0, bottom);
+    const int bottomY = last.isNull() ? viewport()->height() : last.bottom() + 1;
+    viewport()->update(0, first.top(), viewport()->width(), bottomY - first.top() + 1);
+}
+
+void TScheduleGrid::UpdateSelectionArea()
+{
+    const TGridRect selection = m_model.Selection();
+    UpdateRows(m_shownSelection.Top, m_shownSelection.Bottom);
+    UpdateRows(selection.Top, selection.Bottom);
+    m_shownSelection = selection;
 }
 
 void TScheduleGrid::OnCurrentCellChanged(int col, int row)
@@ -817,7 +832,7 @@ void TScheduleGrid::OnCurrentCellChanged(int col, int row)
     m_anchorCol = col;
     m_anchorRow = row;
     EnsureCurrentVisible();
-    viewport()->update();
+    UpdateSelectionArea();
     emit CurrentCellChanged(col, row);
 }
 
@@ -876,7 +891,7 @@ void TScheduleGrid::CloseEditor()
     // An unchanged text is not written back: rewriting a number as shown would cut its stored decimals.
     if (text != m_textBeforeEdit)
         m_model.CommitCellText(m_editCol, m_editRow, text);
-    viewport()->update();
+    viewport()->update(CellRect(m_editCol, m_editRow));
 }
 
 void TScheduleGrid::CancelEdit()
@@ -889,7 +904,7 @@ void TScheduleGrid::CancelEdit()
     if (hadFocus)
         setFocus();
     m_closingEditor = false;
-    viewport()->update();
+    viewport()->update(CellRect(m_editCol, m_editRow));
 }
 
 void TScheduleGrid::AutoCompleteAccept()
@@ -1202,7 +1217,7 @@ void TScheduleGrid::MoveCurrent(int col, int row, bool extend)
     m_anchorCol = col;
     m_anchorRow = row;
     m_model.SetSelection(Normalized(m_model.CurrentCol(), m_model.CurrentRow(), col, row));
-    viewport()->update();
+    UpdateSelectionArea();
     emit StatusChanged();
 }
 
@@ -1215,7 +1230,7 @@ void TScheduleGrid::SelectRowsTo(int row, bool extend)
     const int top = std::min(m_anchorRow, row);
     const int bottom = std::max(m_anchorRow, row);
     m_model.SetSelection({1, top, std::max(1, ColumnCount()), bottom});
-    viewport()->update();
+    UpdateSelectionArea();
     emit StatusChanged();
 }
 
@@ -1403,16 +1418,15 @@ void TScheduleGrid::DrawMoveMark(QPainter &painter)
     }
 }
 
-void TScheduleGrid::focusInEvent(QFocusEvent *event)
+// The base class would repaint the whole widget; only the selection's colours depend on focus.
+void TScheduleGrid::focusInEvent(QFocusEvent *)
 {
-    QAbstractScrollArea::focusInEvent(event);
-    viewport()->update();
+    UpdateSelectionArea();
 }
 
-void TScheduleGrid::focusOutEvent(QFocusEvent *event)
+void TScheduleGrid::focusOutEvent(QFocusEvent *)
 {
-    QAbstractScrollArea::focusOutEvent(event);
-    viewport()->update();
+    UpdateSelectionArea();
 }
 
 bool TScheduleGrid::viewportEvent(QEvent *event)
@@ -1781,7 +1795,7 @@ void TScheduleGrid::SelectAll()
     if (!Schedule())
         return;
     m_model.SelectAll();
-    viewport()->update();
+    UpdateSelectionArea();
     emit StatusChanged();
 }
 
