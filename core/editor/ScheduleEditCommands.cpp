@@ -84,8 +84,10 @@ void TScheduleEditModel::Paste(const QString &text)
     TStep step(*this);
     const int firstRow = m_currentRow;
     const int firstCol = m_currentCol;
-    const bool expandDown = firstRow + int(lines.size()) - 1 > RowCount()
+    // Nothing is offered that locked rows or columns would refuse.
+    const bool expandDown = firstRow + int(lines.size()) - 1 > RowCount() && AllowInsert()
                             && Confirm(QStringLiteral("Expand schedule vertically?"));
+    const bool mayExpandAcross = AllowInsert() && !ColumnsLocked();
     bool askedAcross = false;
     bool expandAcross = false;
     int lastRow = firstRow;
@@ -99,12 +101,12 @@ void TScheduleEditModel::Paste(const QString &text)
         lastCol = firstCol;
         for (int k = 0; k < fields.size(); ++k) {
             const int col = firstCol + k;
-            if (col == ColCount() + 1) {
+            if (col == ColCount() + 1 && mayExpandAcross) {
                 if (j == 0 && !askedAcross) {
                     askedAcross = true;
                     expandAcross = Confirm(QStringLiteral("Expand schedule horizontally?"));
                 }
-                if (expandAcross && !ColumnsLocked() && AllowInsert())
+                if (expandAcross)
                     InsertRecordedColumn(col, BlankTextColumn());
             }
             if (col > ColCount())

@@ -75,6 +75,14 @@ void TScheduleEditModel::SetSchedule(TSchedule *schedule)
     NoteStatus();
 }
 
+void TScheduleEditModel::ClearHistory()
+{
+    m_undo.FollowSchedule(nullptr);
+    m_undo.FollowSchedule(m_schedule);
+    ClampCurrentCell();
+    NoteReload();
+}
+
 bool TScheduleEditModel::EditingAllowed() const
 {
     return m_schedule && !m_schedule->Properties().ReadOnly;
@@ -100,6 +108,11 @@ bool TScheduleEditModel::IsColumnReadOnly(int col) const
     if (!m_schedule)
         return true;
     return m_schedule->ColumnReadOnly(col) || m_schedule->HasFormula(col);
+}
+
+bool TScheduleEditModel::ColumnAutoCompletes(int col) const
+{
+    return m_schedule && m_schedule->ColumnType(col) == ctText && !m_schedule->ColumnDef(col).NoAutoComplete;
 }
 
 bool TScheduleEditModel::AllColumnsReadOnly() const

@@ -48,8 +48,13 @@ class TScheduleEditModel : public QObject
 public:
     explicit TScheduleEditModel(QObject *parent = nullptr);
 
-    // Binding. A schedule without rows gets one blank row. The model never owns it.
+    // Binding. A schedule without rows gets one blank row. The model never owns
+    // it. Binding another schedule clears the undo history; binding the same
+    // one again keeps it.
     void SetSchedule(TSchedule *schedule);
+    // The bound schedule's content was replaced in place (restored from a
+    // backup, reloaded): the history no longer applies to it.
+    void ClearHistory();
     TSchedule *Schedule() const { return m_schedule; }
 
     // What the bound schedule allows: editing (not Read Only), moving columns
@@ -60,6 +65,8 @@ public:
     bool AllowDelete() const;
     // The column's ReadOnly flag, or a text, date or numeric column with a formula.
     bool IsColumnReadOnly(int col) const;
+    // Auto-completion may propose texts in this column: a text column without NoAutoComplete.
+    bool ColumnAutoCompletes(int col) const;
 
     // Current cell and selection (the selection always holds the current cell).
     int CurrentRow() const { return m_currentRow; }
@@ -80,8 +87,9 @@ public:
 
     // The one commit path of every cell write: "." copies the cell above (rows
     // after 1), read-only columns and schedules drop the write, the implied
-    // decimal, SetCellText, RecalcRow for numeric and check box columns, the undo
-    // record, then CellCommitted. False when nothing was written.
+    // decimal, SetCellText, RecalcRow for date, numeric and check box columns,
+    // the undo record, then CellCommitted. A change is a changed text or, in
+    // date and numeric cells, a changed stored value. False when nothing was written.
     bool CommitCellText(int col, int row, const QString &text);
 
     // Grid commands on the selection and current cell.
@@ -113,9 +121,11 @@ public:
     bool ApplyColumnDef(int col, const TColumnDef &def);
     void InsertSequenceNumbers();
     // Split at the in-place editor's caret (0-based) taking `length` characters,
-    // or to the end of the width when `length` is 0.
+    // or to the end of the width when `length` is 0. One undo step whether or
+    // not the editor was open.
     bool SplitColumn(int caret, int length, bool editorOpen);
     bool JoinColumns();
+    // A changed note; notes are not undone, so the saved state is out of undo's reach.
     void SetNote(int row, const QString &text);
     // Dragging or Move Row / Move Column: recorded for undo, the moved row or column becomes current.
     bool MoveGridRow(int from, int to);

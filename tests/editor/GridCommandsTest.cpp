@@ -580,3 +580,30 @@ TEST_F(EditModelTest, AutoCompletionLookUps)
     EXPECT_TRUE(model.FindTextInColumn("LOO", 1, false, 255, found, row, 1));
     EXPECT_EQ(row, 3);
 }
+
+TEST_F(EditModelTest, PastingIntoLockedRowsAndColumnsOffersNoExpansion)
+{
+    Bind({{"a"}});
+    TScheduleProperties props = schedule.Properties();
+    props.LockRows = true;
+    props.LockColumns = true;
+    schedule.SetProperties(props);
+    model.SetCurrentCell(4, 1);
+    model.Paste("X\tK\tnew\r\nY");
+    EXPECT_TRUE(messages.questions.isEmpty());
+    EXPECT_EQ(schedule.RowCount(), 1);
+    EXPECT_EQ(schedule.ColCount(), 5);
+    EXPECT_EQ(schedule.GetCellText(4, 1), "X");
+}
+
+TEST_F(EditModelTest, AutoCompletionOnlyInTextColumnsThatAllowIt)
+{
+    Bind({{"a"}});
+    EXPECT_TRUE(model.ColumnAutoCompletes(1));
+    EXPECT_FALSE(model.ColumnAutoCompletes(2));
+    EXPECT_FALSE(model.ColumnAutoCompletes(3));
+    TColumnDef def = schedule.ColumnDef(1);
+    def.NoAutoComplete = true;
+    schedule.SetColumnDef(1, def);
+    EXPECT_FALSE(model.ColumnAutoCompletes(1));
+}

@@ -276,3 +276,20 @@ TEST_F(EditModelTest, EveryCommandOnAReadOnlyScheduleChangesNothing)
     EXPECT_FALSE(schedule.Modified());
     EXPECT_FALSE(model.CanUndo());
 }
+
+TEST_F(EditModelTest, ReplacingTheContentInPlaceClearsTheHistory)
+{
+    Bind({{"a"}, {"b"}, {"c"}});
+    model.SetCurrentCell(1, 3);
+    model.CommitCellText(1, 3, "typed");
+    model.SetSchedule(&schedule);
+    EXPECT_TRUE(model.CanUndo());
+    schedule.DeleteRows(2, 3);
+    schedule.SetModified(false);
+    model.ClearHistory();
+    EXPECT_FALSE(model.CanUndo());
+    EXPECT_EQ(model.CurrentRow(), 1);
+    model.CommitCellText(1, 1, "x");
+    model.Undo();
+    EXPECT_FALSE(schedule.Modified());
+}
