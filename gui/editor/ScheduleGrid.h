@@ -175,13 +175,15 @@ private:
     void OnRowsChanged(int top, int bottom);
     void OnCurrentCellChanged(int col, int row);
     void RepaintAll();
+    // Invalidates the data rows top..bottom that are in view.
+    void UpdateRows(int top, int bottom);
+    // The rows of the selection as painted last and as it is now: the selection and current-cell colours move.
+    void UpdateSelectionArea();
 
     // Keys and mouse.
     bool HandleEditorKey(QKeyEvent *event);
     void HandleEditorKeyRelease();
     bool HandleCommandKey(QKeyEvent *event);
-    void HandleCheckBoxKey(QChar key);
-    void Backspace();
     void MoveCurrent(int col, int row, bool extend);
     void SelectRowsTo(int row, bool extend);
     bool CheckBoxHit(int col, int row, int x) const;
@@ -223,6 +225,7 @@ private:
     int m_completionStartRow = 1;
     int m_typedLength = 0;
 
+    TGridRect m_shownSelection;
     int m_anchorCol = 1;
     int m_anchorRow = 1;
     bool m_selectingRows = false;

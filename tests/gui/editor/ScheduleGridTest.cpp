@@ -1,6 +1,7 @@
 #include "editor/ColumnLetterStrip.h"
 #include "editor/DeleteConfirmDlg.h"
 #include "editor/FindDlg.h"
+#include "editor/ReplaceDlg.h"
 #include "editor/ScheduleGrid.h"
 #include "editor/ScheduleGridFooter.h"
 #include "common/Dates.h"
@@ -8,12 +9,15 @@
 #include "support/RecordingMessages.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
 #include <QClipboard>
 #include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -52,6 +56,16 @@ void BuildSchedule(TSchedule &schedule, int rows)
         schedule.SetCellText(kAmount, row, QString::number(n * 10));
     }
     schedule.SetModified(false);
+}
+
+// Drags with the left button held, from one viewport point to another.
+void Drag(QWidget *viewport, const QPoint &from, const QPoint &to)
+{
+    QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), viewport->mapToGlobal(QPointF(to)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
 }
 
 class ScheduleGridTest : public ::testing::Test
@@ -102,13 +116,13 @@ TEST_F(ScheduleGridTest, TypedCellsOfEveryTypeAreStoredAndTotalled)
 
     Type(QStringLiteral("-12.5"));
     EXPECT_EQ(m_schedule.GetCellValue(kAmount, 1), -12.5L);
-    EXPECT_EQ(m_grid->Model().FooterText(kAmount), m_schedule.FormatNumber(kAmount, -12.5L + 20 + 30));
+    EXPECT_EQ(m_grid->Model().FooterText(kAmount), QStringLiteral("37.50"));
 
     EXPECT_EQ(m_grid->Model().CurrentCol(), kExempt);
     QTest::keyClick(m_grid.get(), Qt::Key_Y);
     EXPECT_TRUE(m_schedule.GetChecked(kExempt, 1));
     EXPECT_FALSE(m_grid->IsEditing());
-    EXPECT_EQ(m_grid->Model().FooterText(kExempt), m_schedule.FormatNumber(kExempt, 1));
+    EXPECT_EQ(m_grid->Model().FooterText(kExempt), QStringLiteral("1"));
     EXPECT_EQ(m_grid->Model().FooterText(0), QStringLiteral("T"));
     EXPECT_TRUE(m_schedule.Modified());
 }
@@ -192,7 +206,7 @@ TEST_F(ScheduleGridTest, PasteOfABlockFromTheClipboard)
     EXPECT_EQ(m_schedule.GetCellValue(kAmount, 2), 5.0L);
     EXPECT_EQ(m_schedule.GetCellText(kCustomer, 3), QStringLiteral("South"));
     EXPECT_EQ(m_schedule.GetCellValue(kAmount, 3), -7.25L);
-    EXPECT_EQ(m_grid->Model().FooterText(kAmount), m_schedule.FormatNumber(kAmount, 10 + 5 - 7.25L));
+    EXPECT_EQ(m_grid->Model().FooterText(kAmount), QStringLiteral("7.75"));
 
     m_grid->Undo();
     EXPECT_EQ(m_schedule.GetCellText(kCustomer, 2), QStringLiteral("Customer 2"));
@@ -236,7 +250,7 @@ TEST_F(ScheduleGridTest, DeletedRowsComeBackWithUndo)
     ASSERT_EQ(m_schedule.RowCount(), 3);
     EXPECT_EQ(m_schedule.GetCellText(kCustomer, 1), QStringLiteral("Customer 1"));
     EXPECT_EQ(m_schedule.GetCellValue(kAmount, 2), 20.0L);
-    EXPECT_EQ(m_grid->Model().FooterText(kAmount), m_schedule.FormatNumber(kAmount, 60));
+    EXPECT_EQ(m_grid->Model().FooterText(kAmount), QStringLiteral("60.00"));
 }
 
 TEST_F(ScheduleGridTest, DeleteConfirmationCaptionsNameTheSelection)
@@ -268,7 +282,7 @@ TEST_F(ScheduleGridTest, TypedCellEditIsUndone)
     EXPECT_EQ(m_schedule.GetCellValue(kAmount, 2), 99.0L);
     m_grid->Undo();
     EXPECT_EQ(m_schedule.GetCellValue(kAmount, 2), 20.0L);
-    EXPECT_EQ(m_grid->Model().FooterText(kAmount), m_schedule.FormatNumber(kAmount, 60));
+    EXPECT_EQ(m_grid->Model().FooterText(kAmount), QStringLiteral("60.00"));
     EXPECT_FALSE(m_schedule.Modified());
 }
 
@@ -395,20 +409,34 @@ TEST_F(ScheduleGridTest, DraggingAHeadingBorderSetsTheDisplayWidth)
 {
     const QRect heading = m_grid->CellRect(kCustomer, 0);
     const QPoint border(heading.right() + 1, heading.center().y());
-    QTest::mousePress(m_grid->viewport(), Qt::LeftButton, {}, border);
-    QMouseEvent move(QEvent::MouseMove, QPointF(border + QPoint(30, 0)), m_grid->viewport()->mapToGlobal(QPointF(border + QPoint(30, 0))),
-                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(m_grid->viewport(), &move);
-    QTest::mouseRelease(m_grid->viewport(), Qt::LeftButton, {}, border + QPoint(30, 0));
+    Drag(m_grid->viewport(), border, border + QPoint(30, 0));
     EXPECT_EQ(m_grid->ColumnWidth(kCustomer), heading.width() + 30);
     EXPECT_EQ(m_schedule.DisplayWidth(kCustomer), heading.width() + 30);
 }
 
+TEST_F(ScheduleGridTest, DraggingARowNumberMovesTheRow)
+{
+    Drag(m_grid->viewport(), CellCenter(0, 1), CellCenter(0, 3));
+    EXPECT_EQ(m_schedule.GetCellText(kCustomer, 3), QStringLiteral("Customer 1"));
+    EXPECT_EQ(m_schedule.GetCellText(kCustomer, 1), QStringLiteral("Customer 2"));
+    EXPECT_EQ(m_grid->Model().CurrentRow(), 3);
+    m_grid->Undo();
+    EXPECT_EQ(m_schedule.GetCellText(kCustomer, 1), QStringLiteral("Customer 1"));
+}
+
+TEST_F(ScheduleGridTest, DraggingAHeadingMovesTheColumn)
+{
+    Drag(m_grid->viewport(), CellCenter(kAmount, 0), CellCenter(kCustomer, 0));
+    EXPECT_EQ(m_schedule.ColumnHeading(kCustomer), QStringLiteral("Amount"));
+    EXPECT_EQ(m_schedule.ColumnHeading(kSold), QStringLiteral("Customer"));
+}
+
 TEST_F(ScheduleGridTest, SizeColumnToFitMeasuresTheWidestText)
 {
-    m_schedule.SetCellText(kCustomer, 2, QStringLiteral("A much longer customer name"));
+    const QString wide(20, u'W');
+    m_schedule.SetCellText(kCustomer, 2, wide);
     m_grid->SizeColumnToFit(kCustomer);
-    const int expected = QFontMetrics(m_grid->font()).horizontalAdvance(QStringLiteral("A much longer customer name"))
+    const int expected = QFontMetrics(m_grid->font()).horizontalAdvance(wide)
                          + 2 * m_grid->Margin();
     EXPECT_EQ(m_schedule.DisplayWidth(kCustomer), expected);
     EXPECT_EQ(m_grid->ColumnWidth(kCustomer), expected);
@@ -480,6 +508,190 @@ TEST_F(ScheduleGridTest, RenderShowsEvenRowTintNegativesInRedAndRedlines)
     EXPECT_EQ(QColor(image.pixel(even.left() + 1, lineY)), QColor(Qt::red));
     EXPECT_NE(QColor(image.pixel(odd.left() + 1, odd.top() + (2 * m_grid->DefaultRowHeight()) / 3)),
               QColor(Qt::red));
+}
+
+TEST_F(ScheduleGridTest, RowKeysInsertDeleteAndFillDown)
+{
+    Go(kCustomer, 2);
+    QTest::keyClick(m_grid.get(), Qt::Key_Insert);
+    EXPECT_EQ(m_schedule.RowCount(), 4);
+    EXPECT_EQ(m_grid->Model().CurrentRow(), 4);
+
+    Go(kAmount, 2);
+    QTest::keyClick(m_grid.get(), Qt::Key_Insert, Qt::ControlModifier);
+    EXPECT_EQ(m_schedule.RowCount(), 5);
+    EXPECT_EQ(m_grid->Model().CurrentRow(), 2);
+    EXPECT_EQ(m_schedule.GetCellText(kCustomer, 2), QString());
+    EXPECT_EQ(m_schedule.GetCellText(kCustomer, 3), QStringLiteral("Customer 2"));
+
+    QTest::keyClick(m_grid.get(), Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(m_schedule.RowCount(), 4);
+    EXPECT_EQ(m_schedule.GetCellText(kCustomer, 2), QStringLiteral("Customer 2"));
+
+    Go(kCustomer, 1);
+    QTest::keyClick(m_grid.get(), Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(m_grid.get(), Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(m_grid.get(), Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(m_schedule.GetCellText(kCustomer, 3), QStringLiteral("Customer 1"));
+    EXPECT_EQ(m_schedule.GetCellText(kCustomer, 4), QString());
+}
+
+TEST_F(ScheduleGridTest, DittoKeyCompletesTheTypedStartFromTheCellAbove)
+{
+    m_grid->SetDittoKey(QStringLiteral("F8"));
+    Go(kCustomer, 2);
+    QTest::keyClicks(m_grid.get(), QStringLiteral("Cu"));
+    QTest::keyClick(m_grid.get(), Qt::Key_F8);
+    EXPECT_FALSE(m_grid->IsEditing());
+    EXPECT_EQ(m_schedule.GetCellText(kCustomer, 2), QStringLiteral("Customer 1"));
+    EXPECT_EQ(m_grid->Model().CurrentCol(), kSold);
+
+    m_grid->SetDittoKey(QStringLiteral("F13"));
+    Go(kCustomer, 3);
+    QTest::keyClick(m_grid.get(), Qt::Key_F8);
+    EXPECT_EQ(m_schedule.GetCellText(kCustomer, 3), QStringLiteral("Customer 3"));
+}
+
+TEST_F(ScheduleGridTest, TabAndShiftArrowsMoveAndExtend)
+{
+    Go(kCustomer, 1);
+    QTest::keyClick(m_grid.get(), Qt::Key_Tab);
+    EXPECT_EQ(m_grid->Model().CurrentCol(), kSold);
+    QTest::keyClick(m_grid.get(), Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(m_grid.get(), Qt::Key_Down, Qt::ShiftModifier);
+    const TGridRect selection = m_grid->Model().Selection();
+    EXPECT_EQ(selection.Left, kSold);
+    EXPECT_EQ(selection.Right, kAmount);
+    EXPECT_EQ(selection.Bottom, 2);
+    EXPECT_EQ(m_grid->Model().CurrentCol(), kSold);
+    EXPECT_EQ(m_grid->Model().StatusTexts().value(0), QStringLiteral("B1..C2"));
+}
+
+TEST_F(ScheduleGridTest, MovePromptsAskWithTheirTitles)
+{
+    QStringList asked;
+    m_grid->SetTextPrompt([&](const QString &title, const QString &label, QString &text) {
+        asked << title << label << text;
+        text = title == QStringLiteral("Move Row") ? QStringLiteral("3") : QStringLiteral("C");
+        return true;
+    });
+    Go(kCustomer, 1);
+    m_grid->MoveRowPrompt();
+    EXPECT_EQ(m_schedule.GetCellText(kCustomer, 3), QStringLiteral("Customer 1"));
+    m_grid->MoveColumnPrompt();
+    EXPECT_EQ(m_schedule.ColumnHeading(kAmount), QStringLiteral("Customer"));
+    EXPECT_EQ(asked, QStringList({"Move Row", "Enter new row number: ", "1", "Move Column",
+                                  "Enter new column letter: ", "A"}));
+}
+
+TEST_F(ScheduleGridTest, ReplaceAllWithoutPromptsReplacesWholeCells)
+{
+    m_schedule.SetCellText(kCustomer, 2, QStringLiteral("acme"));
+    m_schedule.SetCellText(kCustomer, 3, QStringLiteral("Acme Supply"));
+    Go(kCustomer, 1);
+    m_grid->ShowReplace();
+    TReplaceDlg &replace = TReplaceDlg::Shared();
+    EXPECT_EQ(replace.windowTitle(), QStringLiteral("Find and Replace"));
+    EXPECT_FALSE(replace.CaseSensitiveCheck->isChecked());
+    EXPECT_FALSE(replace.PartialMatchesCheck->isChecked());
+    EXPECT_TRUE(replace.PromptCheck->isChecked());
+    EXPECT_TRUE(replace.StartAtTopCheck->isChecked());
+    replace.FindEdit->setText(QStringLiteral("ACME"));
+    replace.ReplaceEdit->setText(QStringLiteral("Apex"));
+    replace.PromptCheck->setChecked(false);
+    QTest::mouseClick(replace.ReplaceAllButton, Qt::LeftButton);
+    EXPECT_TRUE(replace.isHidden());
+    EXPECT_EQ(m_schedule.GetCellText(kCustomer, 2), QStringLiteral("Apex"));
+    EXPECT_EQ(m_schedule.GetCellText(kCustomer, 3), QStringLiteral("Acme Supply"));
+    replace.PromptCheck->setChecked(true);
+}
+
+TEST_F(ScheduleGridTest, SwitchingSchedulesRestoresTheView)
+{
+    for (int n = 4; n <= 300; ++n) {
+        int row = 0;
+        m_schedule.AppendRow(row);
+    }
+    m_grid->Reload();
+    Go(kAmount, 250);
+    const int top = m_grid->TopRow();
+    EXPECT_GT(top, 200);
+
+    TSchedule other;
+    BuildSchedule(other, 2);
+    m_grid->SetSchedule(&other);
+    EXPECT_EQ(m_grid->TopRow(), 1);
+    m_grid->SetSchedule(&m_schedule);
+    EXPECT_EQ(m_grid->TopRow(), top);
+    EXPECT_EQ(m_grid->Model().CurrentRow(), 250);
+    EXPECT_EQ(m_grid->Model().CurrentCol(), kAmount);
+    EXPECT_EQ(m_grid->verticalScrollBar()->value(), top - 1);
+}
+
+TEST_F(ScheduleGridTest, WrapTextMakesRowsTallEnoughForTheirText)
+{
+    m_schedule.SetCellText(kCustomer, 1, QStringLiteral("Wide words wrapping"));
+    m_schedule.SetCellText(kCustomer, 2, QStringLiteral("Ok"));
+    TColumnDef def = m_schedule.ColumnDef(kCustomer);
+    def.DisplayWidth = 60;
+    m_schedule.SetColumnDef(kCustomer, def);
+    m_grid->Reload();
+    m_grid->SetWrapText(true);
+    EXPECT_GT(m_grid->CellRect(kCustomer, 1).height(), 2 * m_grid->DefaultRowHeight() - 2);
+    EXPECT_EQ(m_grid->CellRect(kCustomer, 2).height(), m_grid->DefaultRowHeight());
+    m_grid->SetWrapText(false);
+    EXPECT_EQ(m_grid->CellRect(kCustomer, 1).height(), m_grid->DefaultRowHeight());
+}
+
+TEST_F(ScheduleGridTest, RenderShowsMarkersCheckBoxesAndAnnotations)
+{
+    TColumnDef def = m_schedule.ColumnDef(kCustomer);
+    def.ReadOnly = true;
+    m_schedule.SetColumnDef(kCustomer, def);
+    def = m_schedule.ColumnDef(kAmount);
+    def.Significance = csTaxMeasure;
+    m_schedule.SetColumnDef(kAmount, def);
+    m_schedule.SetChecked(kExempt, 2, true);
+    m_schedule.SetNote(3, QStringLiteral("See invoice"));
+    m_grid->Reload();
+    Go(kSold, 1);
+    const QImage image = Render();
+
+    const QRect customer = m_grid->CellRect(kCustomer, 0);
+    EXPECT_EQ(QColor(image.pixel(customer.left() + 1, customer.top() + 1)), QColor(Qt::red));
+    const QRect amount = m_grid->CellRect(kAmount, 0);
+    EXPECT_EQ(QColor(image.pixel(amount.right() - 1, amount.top() + 1)), QColor(Qt::blue));
+    EXPECT_NE(QColor(image.pixel(amount.left() + 1, amount.top() + 1)), QColor(Qt::red));
+
+    // The checked box carries a red cross through its centre; the blank one none.
+    const QRect checked = m_grid->CellRect(kExempt, 2);
+    const int h = m_grid->DefaultRowHeight();
+    const QPoint middle(checked.left() + checked.width() / 2, checked.top() + h / 2);
+    EXPECT_EQ(QColor(image.pixel(middle)).red(), 255);
+    EXPECT_LT(QColor(image.pixel(middle)).green(), 80);
+    const QRect blank = m_grid->CellRect(kExempt, 1);
+    EXPECT_NE(QColor(image.pixel(blank.left() + blank.width() / 2, blank.top() + h / 2)), QColor(Qt::red));
+
+    const QRect annotated = m_grid->CellRect(0, 3);
+    EXPECT_EQ(QColor(image.pixel(annotated.right() - 1, annotated.top() + 1)), QColor(0, 0, 255));
+}
+
+TEST_F(ScheduleGridTest, SampleScheduleTakesATypedAmountIntoItsTotal)
+{
+    TSchedule sample;
+    ASSERT_TRUE(sample.LoadFromFile(QStringLiteral(LM_SAMPLE_AUDITS "/Prairie Hardware.AUD/Purchases Without Tax.SCD")));
+    m_grid->SetSchedule(&sample);
+    int col = 0;
+    for (int c = 1; c <= sample.ColCount() && col == 0; ++c)
+        if (sample.ColumnType(c) == ctNumeric && sample.ColumnDef(c).ShowTotal && !m_grid->Model().IsColumnReadOnly(c))
+            col = c;
+    ASSERT_GT(col, 0);
+    const long double total = sample.ColumnTotal(col) - sample.GetCellValue(col, 1) + 1234.5L;
+    Go(col, 1);
+    Type(QStringLiteral("1234.5"));
+    EXPECT_EQ(sample.GetCellValue(col, 1), 1234.5L);
+    EXPECT_EQ(m_grid->Model().FooterText(col), sample.FormatNumber(col, total).trimmed());
+    EXPECT_FALSE(Render().isNull());
 }
 
 } // namespace
