@@ -1,6 +1,5 @@
 #include "editor/ColumnLetterStrip.h"
 
-#include "editor/GridLetters.h"
 #include "editor/ScheduleGrid.h"
 
 #include <QPainter>
@@ -49,7 +48,7 @@ void TColumnLetterStrip::paintEvent(QPaintEvent *)
         const int w = m_grid->ColumnWidth(col);
         if (w <= 0)
             continue;
-        section(x, w + 1, ColumnLetters(col));
+        section(x, w + 1, TScheduleEditModel::ColumnLetters(col));
         x += w + 1;
     }
 }

@@ -1,12 +1,19 @@
 #include "editor/DeleteConfirmDlg.h"
 
-#include "editor/GridLetters.h"
-
 #include <QDialogButtonBox>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace lm {
+
+namespace {
+
+QString CellReference(int col, int row)
+{
+    return TScheduleEditModel::ColumnLetters(col) + QString::number(row);
+}
+
+} // namespace
 
 TDeleteConfirmDlg::TDeleteConfirmDlg(QWidget *parent)
     : QDialog(parent)
@@ -30,8 +37,8 @@ QStringList TDeleteConfirmDlg::Captions(const TGridRect &s)
     const QString rows = s.Top == s.Bottom ? QStringLiteral("Row %1").arg(s.Top)
                                            : QStringLiteral("Rows [%1.. %2]").arg(s.Top).arg(s.Bottom);
     const QString columns = s.Left == s.Right
-                                ? QStringLiteral("Column ") + ColumnLetters(s.Left)
-                                : QStringLiteral("Columns [%1..%2]").arg(ColumnLetters(s.Left), ColumnLetters(s.Right));
+                                ? QStringLiteral("Column ") + TScheduleEditModel::ColumnLetters(s.Left)
+                                : QStringLiteral("Columns [%1..%2]").arg(TScheduleEditModel::ColumnLetters(s.Left), TScheduleEditModel::ColumnLetters(s.Right));
     const QString cells = s.IsSingleCell() ? QStringLiteral("Cell ") + CellReference(s.Left, s.Top)
                                            : QStringLiteral("Cells [%1..%2]")
                                                  .arg(CellReference(s.Left, s.Top), CellReference(s.Right, s.Bottom));

@@ -2,7 +2,6 @@
 
 #include "editor/ColumnLetterStrip.h"
 #include "editor/FindDlg.h"
-#include "editor/GridLetters.h"
 #include "editor/ReplaceDlg.h"
 #include "editor/ScheduleGridFooter.h"
 #include "schedule/Schedule.h"
@@ -62,16 +61,6 @@ TGridRect Normalized(int col1, int row1, int col2, int row2)
     return {std::min(col1, col2), std::min(row1, row2), std::max(col1, col2), std::max(row1, row2)};
 }
 
-// The check box keys: what each stores, or nothing for other keys.
-QString CheckBoxValueOf(QChar key)
-{
-    if (QStringLiteral(" 0FNfn").contains(key))
-        return QStringLiteral(" ");
-    if (QStringLiteral("1TXYtxy").contains(key))
-        return QStringLiteral("X");
-    return QString();
-}
-
 } // namespace
 
 struct TScheduleGrid::TColumnInfo
@@ -123,6 +112,10 @@ TScheduleGrid::TScheduleGrid(QWidget *parent)
         emit CellCommitted(col, row);
     });
     connect(&m_model, &TScheduleEditModel::StatusChanged, this, &TScheduleGrid::StatusChanged);
+    connect(&m_model, &TScheduleEditModel::FitColumns, this, [this](int first, int last) {
+        for (int col = first; col <= last; ++col)
+            SizeColumnToFit(col);
+    });
 
     m_textPrompt = [this](const QString &title, const QString &label, QString &text) {
         bool ok = false;
@@ -150,8 +143,8 @@ void TScheduleGrid::SetSchedule(TSchedule *schedule)
     CancelEdit();
     HideAnnotation();
     m_model.SetSchedule(schedule);
-    m_topRow = 1;
-    m_leftCol = 1;
+    m_topRow = schedule && schedule->ViewPosition().TopRow > 0 ? schedule->ViewPosition().TopRow : 1;
+    m_leftCol = schedule && schedule->ViewPosition().LeftCol > 0 ? schedule->ViewPosition().LeftCol : 1;
     Reload();
 }
 
@@ -203,10 +196,6 @@ void TScheduleGrid::Reload()
     }
     m_headingHeight = headingLines * m_rowHeight;
 
-    const int row = m_model.CurrentRow();
-    const int col = m_model.CurrentCol();
-    m_model.SetCurrentCell(col >= 1 && col <= colCount ? col : 1,
-                           row >= 1 && row <= schedule->RowCount() ? row : 1);
     m_anchorCol = m_model.CurrentCol();
     m_anchorRow = m_model.CurrentRow();
 
@@ -224,6 +213,7 @@ void TScheduleGrid::Reload()
     EnsureCurrentVisible();
     viewport()->setUpdatesEnabled(true);
     RepaintAll();
+    emit CurrentCellChanged(m_model.CurrentCol(), m_model.CurrentRow());
     emit StatusChanged();
 }
 
@@ -495,6 +485,7 @@ void TScheduleGrid::scrollContentsBy(int, int)
     m_leftCol = horizontalScrollBar()->value() + 1;
     if (IsEditing())
         CloseEditor();
+    m_model.SetTopLeft(m_topRow, m_leftCol);
     RepaintAll();
 }
 
@@ -503,6 +494,7 @@ void TScheduleGrid::ScrollTo(int topRow, int leftCol)
     m_topRow = topRow;
     m_leftCol = leftCol;
     UpdateScrollBars();
+    m_model.SetTopLeft(m_topRow, m_leftCol);
     RepaintAll();
 }
 
@@ -585,7 +577,7 @@ void TScheduleGrid::paintEvent(QPaintEvent *event)
         info.Separator = def.Separator;
         info.ReadOnly = m_model.IsColumnReadOnly(col);
         info.Significant = def.Significance != csNone;
-        const QString letter = ColumnLetters(col);
+        const QString letter = TScheduleEditModel::ColumnLetters(col);
         const int key = sortKeys.indexOf(letter, 0, Qt::CaseInsensitive);
         if (key >= 0)
             info.SortMark = sortKeys[key].isUpper() ? 1 : -1;
@@ -962,9 +954,7 @@ bool TScheduleGrid::HandleEditorKey(QKeyEvent *event)
     }
     if (key == Qt::Key_Escape) {
         CancelEdit();
-        const int row = m_model.CurrentRow();
-        if (Schedule()->IsRowBlank(row))
-            m_model.DeleteGridRows(row, row);
+        m_model.DeleteCurrentRowIfBlank();
         return true;
     }
     if (m_dittoKey != 0 && key == m_dittoKey && m_model.EditingAllowed()) {
@@ -1053,8 +1043,8 @@ void TScheduleGrid::keyPressEvent(QKeyEvent *event)
         MoveCurrent(m_model.CurrentCol() - 1, m_model.CurrentRow(), false);
         return;
     case Qt::Key_Backspace:
-        if (modifiers == Qt::NoModifier && m_model.EditingAllowed())
-            Backspace();
+        if (modifiers == Qt::NoModifier)
+            m_model.Backspace();
         return;
     default:
         break;
@@ -1068,7 +1058,7 @@ void TScheduleGrid::keyPressEvent(QKeyEvent *event)
     if (!m_model.EditingAllowed())
         return;
     if (Schedule()->ColumnType(m_model.CurrentCol()) == ctCheckBox) {
-        HandleCheckBoxKey(text[0]);
+        m_model.CheckBoxKey(m_model.CurrentCol(), m_model.CurrentRow(), text[0]);
         return;
     }
     if (text == QStringLiteral("+")) {
@@ -1199,29 +1189,6 @@ bool TScheduleGrid::HandleCommandKey(QKeyEvent *event)
     default:
         return false;
     }
-}
-
-void TScheduleGrid::HandleCheckBoxKey(QChar key)
-{
-    const QString value = CheckBoxValueOf(key);
-    if (!value.isEmpty())
-        m_model.CommitCellText(m_model.CurrentCol(), m_model.CurrentRow(), value);
-}
-
-void TScheduleGrid::Backspace()
-{
-    const int col = m_model.CurrentCol();
-    const int row = m_model.CurrentRow();
-    if (Schedule()->IsRowBlank(row) && m_model.AllowDelete()) {
-        m_model.DeleteGridRows(row, row);
-        if (col == 1)
-            m_model.SetCurrentCell(ColumnCount(), m_model.CurrentRow());
-        return;
-    }
-    if (col > 1)
-        m_model.SetCurrentCell(col - 1, row);
-    else if (row > 1)
-        m_model.SetCurrentCell(ColumnCount(), row - 1);
 }
 
 void TScheduleGrid::MoveCurrent(int col, int row, bool extend)
@@ -1364,10 +1331,8 @@ void TScheduleGrid::mouseReleaseEvent(QMouseEvent *event)
         OpenEditor();
         return;
     }
-    if (m_model.EditingAllowed() && CheckBoxHit(col, row, pos.x())) {
-        m_model.CommitCellText(col, row, Schedule()->GetChecked(col, row) ? QStringLiteral(" ") : QStringLiteral("X"));
+    if (CheckBoxHit(col, row, pos.x()) && m_model.ToggleCheckBox(col, row))
         emit StatusChanged();
-    }
 }
 
 void TScheduleGrid::mouseDoubleClickEvent(QMouseEvent *event)
@@ -1414,13 +1379,10 @@ void TScheduleGrid::EndMove()
     viewport()->update();
     if (target == 0)
         return;
-    if (fromRow > 0) {
-        m_model.SetCurrentCell(m_model.CurrentCol(), fromRow);
-        m_model.MoveRowTo(QString::number(target));
-    } else {
-        m_model.SetCurrentCell(fromCol, m_model.CurrentRow());
-        m_model.MoveColumnTo(ColumnLetters(target));
-    }
+    if (fromRow > 0)
+        m_model.MoveGridRow(fromRow, target);
+    else
+        m_model.MoveGridColumn(fromCol, target);
 }
 
 void TScheduleGrid::DrawMoveMark(QPainter &painter)
@@ -1715,11 +1677,7 @@ void TScheduleGrid::SplitColumn()
         length = int(m_editor->selectedText().size());
         CloseEditor();
     }
-    const int col = m_model.CurrentCol();
-    if (m_model.SplitColumn(caret, length, editorOpen)) {
-        SizeColumnToFit(col);
-        SizeColumnToFit(col + 1);
-    }
+    m_model.SplitColumn(caret, length, editorOpen);
 }
 
 void TScheduleGrid::JoinColumns()
@@ -1727,9 +1685,7 @@ void TScheduleGrid::JoinColumns()
     if (!Schedule())
         return;
     CloseEditor();
-    const int left = m_model.Selection().Left;
-    if (m_model.JoinColumns())
-        SizeColumnToFit(left);
+    m_model.JoinColumns();
 }
 
 int TScheduleGrid::MeasureColumnFit(int col) const
@@ -1797,7 +1753,7 @@ void TScheduleGrid::MoveColumnPrompt()
     if (!Schedule() || !m_model.EditingAllowed())
         return;
     CloseEditor();
-    QString text = ColumnLetters(m_model.CurrentCol());
+    QString text = TScheduleEditModel::ColumnLetters(m_model.CurrentCol());
     if (m_textPrompt(QStringLiteral("Move Column"), QStringLiteral("Enter new column letter: "), text))
         m_model.MoveColumnTo(text);
 }

@@ -180,8 +180,6 @@ private:
     bool HandleEditorKey(QKeyEvent *event);
     void HandleEditorKeyRelease();
     bool HandleCommandKey(QKeyEvent *event);
-    void HandleCheckBoxKey(QChar key);
-    void Backspace();
     void MoveCurrent(int col, int row, bool extend);
     void SelectRowsTo(int row, bool extend);
     bool CheckBoxHit(int col, int row, int x) const;

@@ -54,6 +54,16 @@ void BuildSchedule(TSchedule &schedule, int rows)
     schedule.SetModified(false);
 }
 
+// Drags with the left button held, from one viewport point to another.
+void Drag(QWidget *viewport, const QPoint &from, const QPoint &to)
+{
+    QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), viewport->mapToGlobal(QPointF(to)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
+}
+
 class ScheduleGridTest : public ::testing::Test
 {
 protected:
@@ -102,13 +112,13 @@ TEST_F(ScheduleGridTest, TypedCellsOfEveryTypeAreStoredAndTotalled)
 
     Type(QStringLiteral("-12.5"));
     EXPECT_EQ(m_schedule.GetCellValue(kAmount, 1), -12.5L);
-    EXPECT_EQ(m_grid->Model().FooterText(kAmount), m_schedule.FormatNumber(kAmount, -12.5L + 20 + 30));
+    EXPECT_EQ(m_grid->Model().FooterText(kAmount), QStringLiteral("37.50"));
 
     EXPECT_EQ(m_grid->Model().CurrentCol(), kExempt);
     QTest::keyClick(m_grid.get(), Qt::Key_Y);
     EXPECT_TRUE(m_schedule.GetChecked(kExempt, 1));
     EXPECT_FALSE(m_grid->IsEditing());
-    EXPECT_EQ(m_grid->Model().FooterText(kExempt), m_schedule.FormatNumber(kExempt, 1));
+    EXPECT_EQ(m_grid->Model().FooterText(kExempt), QStringLiteral("1"));
     EXPECT_EQ(m_grid->Model().FooterText(0), QStringLiteral("T"));
     EXPECT_TRUE(m_schedule.Modified());
 }
@@ -192,7 +202,7 @@ TEST_F(ScheduleGridTest, PasteOfABlockFromTheClipboard)
     EXPECT_EQ(m_schedule.GetCellValue(kAmount, 2), 5.0L);
     EXPECT_EQ(m_schedule.GetCellText(kCustomer, 3), QStringLiteral("South"));
     EXPECT_EQ(m_schedule.GetCellValue(kAmount, 3), -7.25L);
-    EXPECT_EQ(m_grid->Model().FooterText(kAmount), m_schedule.FormatNumber(kAmount, 10 + 5 - 7.25L));
+    EXPECT_EQ(m_grid->Model().FooterText(kAmount), QStringLiteral("7.75"));
 
     m_grid->Undo();
     EXPECT_EQ(m_schedule.GetCellText(kCustomer, 2), QStringLiteral("Customer 2"));
@@ -236,7 +246,7 @@ TEST_F(ScheduleGridTest, DeletedRowsComeBackWithUndo)
     ASSERT_EQ(m_schedule.RowCount(), 3);
     EXPECT_EQ(m_schedule.GetCellText(kCustomer, 1), QStringLiteral("Customer 1"));
     EXPECT_EQ(m_schedule.GetCellValue(kAmount, 2), 20.0L);
-    EXPECT_EQ(m_grid->Model().FooterText(kAmount), m_schedule.FormatNumber(kAmount, 60));
+    EXPECT_EQ(m_grid->Model().FooterText(kAmount), QStringLiteral("60.00"));
 }
 
 TEST_F(ScheduleGridTest, DeleteConfirmationCaptionsNameTheSelection)
@@ -268,7 +278,7 @@ TEST_F(ScheduleGridTest, TypedCellEditIsUndone)
     EXPECT_EQ(m_schedule.GetCellValue(kAmount, 2), 99.0L);
     m_grid->Undo();
     EXPECT_EQ(m_schedule.GetCellValue(kAmount, 2), 20.0L);
-    EXPECT_EQ(m_grid->Model().FooterText(kAmount), m_schedule.FormatNumber(kAmount, 60));
+    EXPECT_EQ(m_grid->Model().FooterText(kAmount), QStringLiteral("60.00"));
     EXPECT_FALSE(m_schedule.Modified());
 }
 
@@ -395,20 +405,34 @@ TEST_F(ScheduleGridTest, DraggingAHeadingBorderSetsTheDisplayWidth)
 {
     const QRect heading = m_grid->CellRect(kCustomer, 0);
     const QPoint border(heading.right() + 1, heading.center().y());
-    QTest::mousePress(m_grid->viewport(), Qt::LeftButton, {}, border);
-    QMouseEvent move(QEvent::MouseMove, QPointF(border + QPoint(30, 0)), m_grid->viewport()->mapToGlobal(QPointF(border + QPoint(30, 0))),
-                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(m_grid->viewport(), &move);
-    QTest::mouseRelease(m_grid->viewport(), Qt::LeftButton, {}, border + QPoint(30, 0));
+    Drag(m_grid->viewport(), border, border + QPoint(30, 0));
     EXPECT_EQ(m_grid->ColumnWidth(kCustomer), heading.width() + 30);
     EXPECT_EQ(m_schedule.DisplayWidth(kCustomer), heading.width() + 30);
 }
 
+TEST_F(ScheduleGridTest, DraggingARowNumberMovesTheRow)
+{
+    Drag(m_grid->viewport(), CellCenter(0, 1), CellCenter(0, 3));
+    EXPECT_EQ(m_schedule.GetCellText(kCustomer, 3), QStringLiteral("Customer 1"));
+    EXPECT_EQ(m_schedule.GetCellText(kCustomer, 1), QStringLiteral("Customer 2"));
+    EXPECT_EQ(m_grid->Model().CurrentRow(), 3);
+    m_grid->Undo();
+    EXPECT_EQ(m_schedule.GetCellText(kCustomer, 1), QStringLiteral("Customer 1"));
+}
+
+TEST_F(ScheduleGridTest, DraggingAHeadingMovesTheColumn)
+{
+    Drag(m_grid->viewport(), CellCenter(kAmount, 0), CellCenter(kCustomer, 0));
+    EXPECT_EQ(m_schedule.ColumnHeading(kCustomer), QStringLiteral("Amount"));
+    EXPECT_EQ(m_schedule.ColumnHeading(kSold), QStringLiteral("Customer"));
+}
+
 TEST_F(ScheduleGridTest, SizeColumnToFitMeasuresTheWidestText)
 {
-    m_schedule.SetCellText(kCustomer, 2, QStringLiteral("A much longer customer name"));
+    const QString wide(20, u'W');
+    m_schedule.SetCellText(kCustomer, 2, wide);
     m_grid->SizeColumnToFit(kCustomer);
-    const int expected = QFontMetrics(m_grid->font()).horizontalAdvance(QStringLiteral("A much longer customer name"))
+    const int expected = QFontMetrics(m_grid->font()).horizontalAdvance(wide)
                          + 2 * m_grid->Margin();
     EXPECT_EQ(m_schedule.DisplayWidth(kCustomer), expected);
     EXPECT_EQ(m_grid->ColumnWidth(kCustomer), expected);
