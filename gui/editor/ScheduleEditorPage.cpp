@@ -504,6 +504,9 @@ void TScheduleEditorPage::RefreshStatus()
     while (m_statusPanels.size() < texts.size()) {
         auto *panel = new QLabel(m_statusBar);
         panel->setObjectName(QStringLiteral("StatusPanel%1").arg(m_statusPanels.size()));
+        panel->setFrameShape(QFrame::StyledPanel);
+        panel->setFrameShadow(QFrame::Sunken);
+        panel->setContentsMargins(4, 0, 4, 0);
         m_statusBar->addPermanentWidget(panel, m_statusPanels.size() + 1 == texts.size() ? 1 : 0);
         m_statusPanels << panel;
     }
