@@ -63,8 +63,9 @@ public:
     void SetAsker(IConfigurationAsker *asker);
 
 signals:
-    // The configuration was saved or loaded again and applied: the main window
-    // takes up what it shows of it (toolbar labels, auto-save timer, colours).
+    // The configuration was saved or loaded again and applied, or the timed
+    // saves were changed (they take effect at once): the main window takes up
+    // what it shows of it (toolbar labels, auto-save timer, colours).
     void ConfigurationApplied();
     // "Clear List" emptied the recent work list.
     void RecentWorkCleared();
@@ -76,7 +77,7 @@ private:
     void CreateCommands();
     void ConnectControls();
     void ApplyCustomisation();
-    void ApplyCustomisation(QWidget *control, const QString &key, bool isCaption);
+    void ApplyCustomisation(QWidget *control, const QString &key, bool isLabel);
     bool Save();
     void Reload();
     void LeaveToExplorer();

@@ -440,7 +440,9 @@ void TConfigurationTabs::BuildOptions()
     chooseColour = NewButton(page, QStringLiteral("Colour..."), "ChooseBackgroundColor");
     form->addRow(NewLabel(page, QStringLiteral("Background Colour"), colour), Row({colour, chooseColour}));
 
-    AddInformation(form, "DataLocation", QStringLiteral("Data Location"));
+    // The data location is chosen in the explorer; without one the default is used.
+    QLineEdit *location = AddInformation(form, "DataLocation", QStringLiteral("Data Location"));
+    location->setPlaceholderText(DefaultDataLocation());
     AddText(form, "ExternalWPExt", QStringLiteral("External Word Processor Extension"))->setMaximumWidth(80);
     AddList(form, "FloppyDrive", QStringLiteral("Removable Drive"), DriveNames(), true);
 
