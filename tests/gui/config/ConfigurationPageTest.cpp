@@ -483,3 +483,24 @@ TEST_F(ConfigurationPageTest, CustomisationSetsHintsCaptionsStatesAndValues)
 }
 
 } // namespace
+
+namespace {
+
+// A printer or size the lists do not offer (not installed here, or from an
+// older configuration) is shown and saved as it was.
+TEST_F(ConfigurationPageTest, DropDownValuesOutsideTheirListAreKept)
+{
+    WriteFile(ProgramIniPath(), "[Configuration]\r\nState=Arizona\r\nDefaultPrinter=Office Laser\r\n"
+                                "EditorFontSize=42\r\n");
+    TConfigurationPage &page = OpenPage();
+    QComboBox *printer = Control<QComboBox>("DefaultPrinter");
+    EXPECT_EQ(printer->itemText(0), u"Windows Default");
+    EXPECT_EQ(printer->currentText(), u"Office Laser");
+    EXPECT_EQ(Control<QComboBox>("EditorFontSize")->currentText(), u"42");
+    EXPECT_EQ(Control<QComboBox>("EditorFontSize")->itemText(0), u"8");
+    ASSERT_TRUE(page.SaveChanges());
+    EXPECT_EQ(Saved(QStringLiteral("DefaultPrinter")), u"Office Laser");
+    EXPECT_EQ(Saved(QStringLiteral("EditorFontSize")), u"42");
+}
+
+} // namespace
