@@ -41,7 +41,8 @@ public:
     // With changes: asks whether to save them (Yes saves, No drops them, Cancel stays).
     bool LeavePage() override;
 
-    // Selects the tab (0..8) and puts the focus on its first field; another index selects the first tab.
+    // Has the main window host the page (when there is one), selects the tab
+    // (0..8; another index selects the first) and puts the focus on its first field.
     void ShowTab(int index);
     int CurrentTab() const;
 

@@ -504,3 +504,35 @@ TEST_F(ConfigurationPageTest, DropDownValuesOutsideTheirListAreKept)
 }
 
 } // namespace
+
+namespace {
+
+// The main window as the page sees it: what it was asked to do.
+class TRecordingHost : public IWorkbenchHost
+{
+public:
+    void HostPage(TWorkbenchPage *page) override { hosted << page; }
+    void ShowExplorerView() override { ++explorerShown; }
+    void ShowStatus(const QString &) override {}
+    void FolderFilesChanged() override {}
+    void AddEditorWindow(IEditorWindow *) override {}
+
+    QList<TWorkbenchPage *> hosted;
+    int explorerShown = 0;
+};
+
+TEST_F(ConfigurationPageTest, TheMainWindowHostsThePageAndShowsTheExplorerAfterSaveOrCancel)
+{
+    TConfigurationPage &page = OpenPage();
+    TRecordingHost host;
+    SetWorkbenchHost(&host);
+    page.ShowTab(TConfigurationPage::UserTab);
+    EXPECT_EQ(host.hosted, QList<TWorkbenchPage *>{&page});
+    EXPECT_EQ(host.explorerShown, 0);
+    page.CancelChanges();
+    EXPECT_EQ(host.explorerShown, 1);
+    EXPECT_TRUE(page.SaveChanges());
+    EXPECT_EQ(host.explorerShown, 2);
+}
+
+} // namespace
