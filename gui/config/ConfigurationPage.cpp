@@ -195,6 +195,8 @@ bool TConfigurationPage::LeavePage()
 
 void TConfigurationPage::ShowTab(int index)
 {
+    if (IWorkbenchHost *host = WorkbenchHost())
+        host->HostPage(this);
     if (index < 0 || index >= kTabCount)
         index = GeneralTab;
     if (m_tabWidget->currentIndex() == index)

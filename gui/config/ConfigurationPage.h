@@ -41,7 +41,8 @@ public:
     // With changes: asks whether to save them (Yes saves, No drops them, Cancel stays).
     bool LeavePage() override;
 
-    // Selects the tab (0..8) and puts the focus on its first field; another index selects the first tab.
+    // Has the main window host the page (when there is one), selects the tab
+    // (0..8; another index selects the first) and puts the focus on its first field.
     void ShowTab(int index);
     int CurrentTab() const;
 
@@ -63,8 +64,9 @@ public:
     void SetAsker(IConfigurationAsker *asker);
 
 signals:
-    // The configuration was saved or loaded again and applied: the main window
-    // takes up what it shows of it (toolbar labels, auto-save timer, colours).
+    // The configuration was saved or loaded again and applied, or the timed
+    // saves were changed (they take effect at once): the main window takes up
+    // what it shows of it (toolbar labels, auto-save timer, colours).
     void ConfigurationApplied();
     // "Clear List" emptied the recent work list.
     void RecentWorkCleared();
@@ -76,7 +78,7 @@ private:
     void CreateCommands();
     void ConnectControls();
     void ApplyCustomisation();
-    void ApplyCustomisation(QWidget *control, const QString &key, bool isCaption);
+    void ApplyCustomisation(QWidget *control, const QString &key, bool isLabel);
     bool Save();
     void Reload();
     void LeaveToExplorer();

@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStorageInfo>
@@ -41,6 +42,12 @@ QStringList StateNames()
     for (int index = 0; index < kNoState; ++index)
         names << StateName(index);
     return names;
+}
+
+// The default printer first, then the printers installed now.
+QStringList PrinterNames()
+{
+    return QStringList{QStringLiteral("Windows Default")} + QPrinterInfo::availablePrinterNames();
 }
 
 QStringList FontNames()
@@ -372,7 +379,7 @@ void TConfigurationTabs::BuildReports()
 
     auto *printer = new QGroupBox(QStringLiteral("Printer"), page);
     auto *printerForm = new QFormLayout(printer);
-    AddList(printerForm, "DefaultPrinter", QStringLiteral("Printer"), {QStringLiteral("Windows Default")}, true);
+    AddList(printerForm, "DefaultPrinter", QStringLiteral("Printer"), PrinterNames(), false);
     AddList(printerForm, "PrinterFontName", QStringLiteral("Font"), FontNames(), true);
     AddList(printerForm, "PrinterFontSize", QStringLiteral("Size"), NumberRange(6, 16), false);
     right->addWidget(printer);
@@ -440,7 +447,9 @@ void TConfigurationTabs::BuildOptions()
     chooseColour = NewButton(page, QStringLiteral("Colour..."), "ChooseBackgroundColor");
     form->addRow(NewLabel(page, QStringLiteral("Background Colour"), colour), Row({colour, chooseColour}));
 
-    AddInformation(form, "DataLocation", QStringLiteral("Data Location"));
+    // The data location is chosen in the explorer; without one the default is used.
+    QLineEdit *location = AddInformation(form, "DataLocation", QStringLiteral("Data Location"));
+    location->setPlaceholderText(DefaultDataLocation());
     AddText(form, "ExternalWPExt", QStringLiteral("External Word Processor Extension"))->setMaximumWidth(80);
     AddList(form, "FloppyDrive", QStringLiteral("Removable Drive"), DriveNames(), true);
 

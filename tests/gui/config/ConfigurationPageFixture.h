@@ -4,6 +4,7 @@
 
 #include "common/IniFile.h"
 #include "common/ProgramFolders.h"
+#include "common/WorkbenchHost.h"
 #include "config/ConfigurationAsker.h"
 #include "config/ConfigurationPage.h"
 #include "shell/ConfigurationFiles.h"
@@ -60,6 +61,7 @@ protected:
 
     void TearDown() override
     {
+        SetWorkbenchHost(nullptr);
         m_page.reset();
         qputenv("XDG_RUNTIME_DIR", m_oldRuntime);
         ProgramFolderTest::TearDown();

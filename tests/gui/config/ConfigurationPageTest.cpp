@@ -1,7 +1,9 @@
 #include "ConfigurationPageFixture.h"
 
 #include "common/FileUtils.h"
+#include "schedule/Schedule.h"
 #include "shell/Configuration.h"
+#include "shell/Customization.h"
 #include "shell/RecentWorkList.h"
 #include "shell/States.h"
 
@@ -414,6 +416,123 @@ TEST_F(ConfigurationPageTest, PrintToFitEnablesTheMinimumSize)
     EXPECT_EQ(minimum->currentText(), u"7");
     ClickButton(Control<QCheckBox>("PrintToFit"));
     EXPECT_FALSE(minimum->isEnabled());
+}
+
+} // namespace
+
+namespace {
+
+// A customisation table of the state: control name in column 2, then hint,
+// caption, default and the enabled and visible marks in their columns.
+void WriteCustomisation(const QString &path, const std::vector<QStringList> &rows)
+{
+    TSchedule table;
+    for (int column = 1; column <= TCustomization::kVisible; ++column)
+        ASSERT_TRUE(table.InsertColumnOfType(column, ctText, QStringLiteral("C%1").arg(column), 30));
+    for (const QStringList &cells : rows) {
+        int row = 0;
+        ASSERT_TRUE(table.AppendRow(row));
+        for (int column = 1; column <= cells.size(); ++column)
+            table.SetCellText(column, row, cells[column - 1]);
+    }
+    ASSERT_TRUE(table.SaveToFile(path));
+}
+
+QLabel *LabelOf(const QWidget *page, const QWidget *control)
+{
+    for (QLabel *label : page->findChildren<QLabel *>())
+        if (label->buddy() == control)
+            return label;
+    return nullptr;
+}
+
+TEST_F(ConfigurationPageTest, CustomisationSetsHintsCaptionsStatesAndValues)
+{
+    //                  window    control       field hint             caption             token default integr. stand. visible
+    WriteCustomisation(HomePath(QStringLiteral("AZ/Config.dat")),
+                       {{"Config", "UseBackups", "", "", "Keep backups", "Keep two backups", "", "", "X", "X", "X"},
+                        {"Config", "Division", "", "", "<none>", "", "", "Audit", "X", "", "X"},
+                        {"Config", "AuditorFax", "", "", "", "", "", "", "X", "X", ""}});
+    TConfigurationPage &page = OpenPage();
+    ASSERT_TRUE(Customization().IsLoaded());
+
+    QCheckBox *backups = Control<QCheckBox>("UseBackups");
+    EXPECT_EQ(backups->text(), u"Keep two backups");
+    EXPECT_EQ(backups->toolTip(), u"Keep backups");
+    EXPECT_TRUE(backups->isEnabled());
+
+    QLineEdit *division = Control<QLineEdit>("Division");
+    EXPECT_EQ(division->text(), u"Audit");
+    EXPECT_FALSE(division->isEnabled());
+    EXPECT_TRUE(division->toolTip().isEmpty());
+    ASSERT_NE(LabelOf(&page, division), nullptr);
+    EXPECT_FALSE(LabelOf(&page, division)->isEnabled());
+    EXPECT_EQ(LabelOf(&page, division)->text(), u"Division");
+
+    QLineEdit *fax = Control<QLineEdit>("AuditorFax");
+    EXPECT_TRUE(fax->isHidden());
+    EXPECT_TRUE(LabelOf(&page, fax)->isHidden());
+
+    page.SetIntegratedMode(true);
+    EXPECT_TRUE(division->isEnabled());
+
+    // The table's value is the configuration's once saved.
+    EXPECT_FALSE(page.HasChanges());
+    ASSERT_TRUE(page.SaveChanges());
+    EXPECT_EQ(Saved(QStringLiteral("Division")), u"Audit");
+}
+
+} // namespace
+
+namespace {
+
+// A printer or size the lists do not offer (not installed here, or from an
+// older configuration) is shown and saved as it was.
+TEST_F(ConfigurationPageTest, DropDownValuesOutsideTheirListAreKept)
+{
+    WriteFile(ProgramIniPath(), "[Configuration]\r\nState=Arizona\r\nDefaultPrinter=Office Laser\r\n"
+                                "EditorFontSize=42\r\n");
+    TConfigurationPage &page = OpenPage();
+    QComboBox *printer = Control<QComboBox>("DefaultPrinter");
+    EXPECT_EQ(printer->itemText(0), u"Windows Default");
+    EXPECT_EQ(printer->currentText(), u"Office Laser");
+    EXPECT_EQ(Control<QComboBox>("EditorFontSize")->currentText(), u"42");
+    EXPECT_EQ(Control<QComboBox>("EditorFontSize")->itemText(0), u"8");
+    ASSERT_TRUE(page.SaveChanges());
+    EXPECT_EQ(Saved(QStringLiteral("DefaultPrinter")), u"Office Laser");
+    EXPECT_EQ(Saved(QStringLiteral("EditorFontSize")), u"42");
+}
+
+} // namespace
+
+namespace {
+
+// The main window as the page sees it: what it was asked to do.
+class TRecordingHost : public IWorkbenchHost
+{
+public:
+    void HostPage(TWorkbenchPage *page) override { hosted << page; }
+    void ShowExplorerView() override { ++explorerShown; }
+    void ShowStatus(const QString &) override {}
+    void FolderFilesChanged() override {}
+    void AddEditorWindow(IEditorWindow *) override {}
+
+    QList<TWorkbenchPage *> hosted;
+    int explorerShown = 0;
+};
+
+TEST_F(ConfigurationPageTest, TheMainWindowHostsThePageAndShowsTheExplorerAfterSaveOrCancel)
+{
+    TConfigurationPage &page = OpenPage();
+    TRecordingHost host;
+    SetWorkbenchHost(&host);
+    page.ShowTab(TConfigurationPage::UserTab);
+    EXPECT_EQ(host.hosted, QList<TWorkbenchPage *>{&page});
+    EXPECT_EQ(host.explorerShown, 0);
+    page.CancelChanges();
+    EXPECT_EQ(host.explorerShown, 1);
+    EXPECT_TRUE(page.SaveChanges());
+    EXPECT_EQ(host.explorerShown, 2);
 }
 
 } // namespace
