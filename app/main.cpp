@@ -87,10 +87,7 @@ int main(int argc, char **argv)
     window.AddEditorWindow(&scheduleEditor);
     BootLog(QStringLiteral("All forms created."));
 
-    window.SetConfigurationOpener([&window, &configurationPage](int tab) {
-        window.HostPage(&configurationPage);
-        configurationPage.ShowTab(tab);
-    });
+    window.SetConfigurationOpener([&configurationPage](int tab) { configurationPage.ShowTab(tab); });
     QObject::connect(&configurationPage, &TConfigurationPage::ConfigurationApplied, &window,
                      &TMainWindow::ApplyConfiguration);
     if (!unattended)
