@@ -1527,12 +1527,18 @@ void TScheduleGrid::HideAnnotation()
 
 void TScheduleGrid::CopyToClipboard()
 {
-    if (Schedule())
+    if (!m_memo->isHidden())
+        m_memo->copy();
+    else if (Schedule())
         QGuiApplication::clipboard()->setText(m_model.SelectionAsText());
 }
 
 void TScheduleGrid::CutToClipboard()
 {
+    if (!m_memo->isHidden()) {
+        m_memo->cut();
+        return;
+    }
     if (!Schedule() || !m_model.EditingAllowed())
         return;
     CloseEditor();
@@ -1542,6 +1548,10 @@ void TScheduleGrid::CutToClipboard()
 
 void TScheduleGrid::PasteFromClipboard()
 {
+    if (!m_memo->isHidden()) {
+        m_memo->paste();
+        return;
+    }
     if (!Schedule() || !m_model.EditingAllowed())
         return;
     CloseEditor();

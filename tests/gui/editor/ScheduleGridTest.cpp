@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -403,6 +404,27 @@ TEST_F(ScheduleGridTest, AnnotationMemoStoresTheNote)
     QTest::keyClick(memo, Qt::Key_Escape);
     EXPECT_TRUE(memo->isHidden());
     EXPECT_EQ(m_schedule.GetNote(2), QStringLiteral("Called the taxpayer"));
+}
+
+TEST_F(ScheduleGridTest, ClipboardCommandsActOnTheOpenMemo)
+{
+    m_schedule.SetCellText(kCustomer, 1, QStringLiteral("Grid text"));
+    Go(kCustomer, 1);
+    m_grid->ShowAnnotation();
+    QGuiApplication::clipboard()->setText(QStringLiteral("Memo text"));
+    m_grid->PasteFromClipboard();
+    EXPECT_EQ(m_grid->AnnotationMemo()->toPlainText(), QStringLiteral("Memo text"));
+    EXPECT_EQ(m_schedule.GetCellText(kCustomer, 1), QStringLiteral("Grid text"));
+}
+
+TEST_F(ScheduleGridTest, RowNumberTooltipShowsTheNote)
+{
+    m_schedule.SetNote(2, QStringLiteral("Invoice copy on file"));
+    const QPoint pos = CellCenter(0, 2);
+    QHelpEvent help(QEvent::ToolTip, pos, m_grid->viewport()->mapToGlobal(pos));
+    QApplication::sendEvent(m_grid->viewport(), &help);
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Invoice copy on file"));
+    QToolTip::hideText();
 }
 
 TEST_F(ScheduleGridTest, DraggingAHeadingBorderSetsTheDisplayWidth)
