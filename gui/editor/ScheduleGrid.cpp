@@ -549,6 +549,8 @@ void TScheduleGrid::paintEvent(QPaintEvent *event)
 {
     QPainter painter(viewport());
     const QRect dirty = event->rect();
+    // The last row in view is cut at the bottom edge; rendering into a pixmap would not cut it.
+    painter.setClipRect(dirty & viewport()->rect());
     const QColor gridColor = palette().color(QPalette::Base);
     TSchedule *schedule = Schedule();
     if (!schedule) {
@@ -640,7 +642,7 @@ void TScheduleGrid::DrawText(QPainter &painter, const QRect &rect, int alignment
         return;
     }
     painter.save();
-    painter.setClipRect(rect);
+    painter.setClipRect(rect, Qt::IntersectClip);
     painter.drawText(x, baseline, text);
     painter.restore();
 }
