@@ -212,6 +212,8 @@ void TScheduleGrid::Reload()
     UpdateScrollBars();
     LayoutParts();
     EnsureCurrentVisible();
+    if (IsEditing())
+        m_editor->setGeometry(CellRect(m_editCol, m_editRow));
     viewport()->setUpdatesEnabled(true);
     RepaintAll();
     emit CurrentCellChanged(m_model.CurrentCol(), m_model.CurrentRow());
