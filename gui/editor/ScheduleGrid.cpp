@@ -212,6 +212,8 @@ void TScheduleGrid::Reload()
     UpdateScrollBars();
     LayoutParts();
     EnsureCurrentVisible();
+    if (IsEditing())
+        m_editor->setGeometry(CellRect(m_editCol, m_editRow));
     viewport()->setUpdatesEnabled(true);
     RepaintAll();
     emit CurrentCellChanged(m_model.CurrentCol(), m_model.CurrentRow());
@@ -549,6 +551,8 @@ void TScheduleGrid::paintEvent(QPaintEvent *event)
 {
     QPainter painter(viewport());
     const QRect dirty = event->rect();
+    // The last row in view is cut at the bottom edge; rendering into a pixmap would not cut it.
+    painter.setClipRect(dirty & viewport()->rect());
     const QColor gridColor = palette().color(QPalette::Base);
     TSchedule *schedule = Schedule();
     if (!schedule) {
@@ -640,7 +644,7 @@ void TScheduleGrid::DrawText(QPainter &painter, const QRect &rect, int alignment
         return;
     }
     painter.save();
-    painter.setClipRect(rect);
+    painter.setClipRect(rect, Qt::IntersectClip);
     painter.drawText(x, baseline, text);
     painter.restore();
 }
@@ -1527,12 +1531,18 @@ void TScheduleGrid::HideAnnotation()
 
 void TScheduleGrid::CopyToClipboard()
 {
-    if (Schedule())
+    if (!m_memo->isHidden())
+        m_memo->copy();
+    else if (Schedule())
         QGuiApplication::clipboard()->setText(m_model.SelectionAsText());
 }
 
 void TScheduleGrid::CutToClipboard()
 {
+    if (!m_memo->isHidden()) {
+        m_memo->cut();
+        return;
+    }
     if (!Schedule() || !m_model.EditingAllowed())
         return;
     CloseEditor();
@@ -1542,6 +1552,10 @@ void TScheduleGrid::CutToClipboard()
 
 void TScheduleGrid::PasteFromClipboard()
 {
+    if (!m_memo->isHidden()) {
+        m_memo->paste();
+        return;
+    }
     if (!Schedule() || !m_model.EditingAllowed())
         return;
     CloseEditor();

@@ -79,7 +79,8 @@ public:
     void SetTextPrompt(TTextPrompt prompt) { m_textPrompt = std::move(prompt); }
     void SetDeleteChooser(TDeleteChooser chooser) { m_deleteChooser = std::move(chooser); }
 
-    // The commands of the grid, for the editor window's menus.
+    // The commands of the grid, for the editor window's menus. While the
+    // annotation memo is open, cut, copy and paste act on the memo.
 public slots:
     void CopyToClipboard();
     void CutToClipboard();

@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -405,6 +406,27 @@ TEST_F(ScheduleGridTest, AnnotationMemoStoresTheNote)
     EXPECT_EQ(m_schedule.GetNote(2), QStringLiteral("Called the taxpayer"));
 }
 
+TEST_F(ScheduleGridTest, ClipboardCommandsActOnTheOpenMemo)
+{
+    m_schedule.SetCellText(kCustomer, 1, QStringLiteral("Grid text"));
+    Go(kCustomer, 1);
+    m_grid->ShowAnnotation();
+    QGuiApplication::clipboard()->setText(QStringLiteral("Memo text"));
+    m_grid->PasteFromClipboard();
+    EXPECT_EQ(m_grid->AnnotationMemo()->toPlainText(), QStringLiteral("Memo text"));
+    EXPECT_EQ(m_schedule.GetCellText(kCustomer, 1), QStringLiteral("Grid text"));
+}
+
+TEST_F(ScheduleGridTest, RowNumberTooltipShowsTheNote)
+{
+    m_schedule.SetNote(2, QStringLiteral("Invoice copy on file"));
+    const QPoint pos = CellCenter(0, 2);
+    QHelpEvent help(QEvent::ToolTip, pos, m_grid->viewport()->mapToGlobal(pos));
+    QApplication::sendEvent(m_grid->viewport(), &help);
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Invoice copy on file"));
+    QToolTip::hideText();
+}
+
 TEST_F(ScheduleGridTest, DraggingAHeadingBorderSetsTheDisplayWidth)
 {
     const QRect heading = m_grid->CellRect(kCustomer, 0);
@@ -674,6 +696,38 @@ TEST_F(ScheduleGridTest, RenderShowsMarkersCheckBoxesAndAnnotations)
 
     const QRect annotated = m_grid->CellRect(0, 3);
     EXPECT_EQ(QColor(image.pixel(annotated.right() - 1, annotated.top() + 1)), QColor(0, 0, 255));
+}
+
+TEST_F(ScheduleGridTest, RenderShowsSortMarkersSeparatorsAndTheLockedCorner)
+{
+    ASSERT_TRUE(m_schedule.Sort(QStringLiteral("c")));
+    TColumnDef def = m_schedule.ColumnDef(kSold);
+    def.Separator = true;
+    m_schedule.SetColumnDef(kSold, def);
+    TScheduleProperties props = m_schedule.Properties();
+    props.LockColumns = true;
+    m_schedule.SetProperties(props);
+    m_grid->Reload();
+    const QImage image = Render();
+
+    // Descending on the right-justified Amount: the marker sits 3 pixels from the left edge.
+    const QRect amount = m_grid->CellRect(kAmount, 0);
+    auto markerPixels = [&](int left, int right) {
+        int count = 0;
+        for (int y = amount.top(); y <= amount.bottom(); ++y)
+            for (int x = left; x <= right; ++x)
+                if (QColor(image.pixel(x, y)) == QColor(64, 64, 64))
+                    ++count;
+        return count;
+    };
+    EXPECT_GT(markerPixels(amount.left() + 3, amount.left() + 3 + m_grid->DefaultRowHeight()), 0);
+    const QRect customer = m_grid->CellRect(kCustomer, 0);
+    EXPECT_EQ(markerPixels(customer.right() - 3 - m_grid->DefaultRowHeight(), customer.right()), 0);
+
+    const QRect sold = m_grid->CellRect(kSold, 3);
+    EXPECT_EQ(QColor(image.pixel(sold.right(), sold.center().y())), QColor(Qt::black));
+    EXPECT_EQ(QColor(image.pixel(sold.right() - 1, m_grid->CellRect(kSold, 0).center().y())), QColor(Qt::black));
+    EXPECT_EQ(QColor(image.pixel(5, 5)), QColor(Qt::red));
 }
 
 TEST_F(ScheduleGridTest, SampleScheduleTakesATypedAmountIntoItsTotal)
