@@ -239,9 +239,11 @@ TEST_F(MainWindowTest, ThePopupOffersWhatTheNodeAllows)
               (QStringList{QStringLiteral("Delete File"), QStringLiteral("Rename File"), QStringLiteral("Import File.."),
                            QStringLiteral("E-Mail Audit"), QStringLiteral("Close File"), QStringLiteral("E-Mail File"),
                            QStringLiteral("Compress Audit")}));
-    for (QAction *action : onCsv->actions())
-        if (action->text().startsWith(QStringLiteral("E-Mail")) || action->text() == u"Import File..")
+    for (QAction *action : onCsv->actions()) {
+        if (action->text().startsWith(QStringLiteral("E-Mail")) || action->text() == u"Import File..") {
             EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
+        }
+    }
 }
 
 TEST_F(MainWindowTest, RenameAndDeleteOfAFileNode)
