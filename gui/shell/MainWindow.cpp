@@ -187,14 +187,39 @@ void TMainWindow::HostPage(TWorkbenchPage *page)
     m_explorer->AuditTree()->viewport()->update();
 }
 
+namespace {
+
+// A menu's title as the user reads it: without its accelerator marks.
+QString MenuTitle(const QString &text)
+{
+    return QString(text).remove(QLatin1Char('&')).trimmed();
+}
+
+} // namespace
+
 void TMainWindow::MergeMenu(const QList<QMenu *> &menus)
 {
     for (const QPointer<QMenu> &menu : std::as_const(m_mergedMenus))
         if (menu)
             menuBar()->removeAction(menu->menuAction());
     m_mergedMenus.clear();
+    for (QAction *replaced : std::as_const(m_replacedMenus))
+        replaced->setVisible(true);
+    m_replacedMenus.clear();
+    // A page's menu takes the place of the main menu of the same title (its File
+    // menu holds its own Exit); the page's other menus stand before Help.
+    const QList<QAction *> mainMenus = menuBar()->actions();
     for (QMenu *menu : menus) {
-        menuBar()->addAction(menu->menuAction());
+        QAction *before = m_helpMenu ? m_helpMenu->menuAction() : nullptr;
+        for (QAction *mainMenu : mainMenus) {
+            if (MenuTitle(mainMenu->text()) == MenuTitle(menu->title())) {
+                before = mainMenu;
+                mainMenu->setVisible(false);
+                m_replacedMenus << mainMenu;
+                break;
+            }
+        }
+        menuBar()->insertAction(before, menu->menuAction());
         m_mergedMenus << menu;
     }
 }

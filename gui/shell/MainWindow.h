@@ -148,6 +148,7 @@ private:
     QPointer<TWorkbenchPage> m_hostedPage;
     TPageType m_pageType = TPageType::Explorer;
     QList<QPointer<QMenu>> m_mergedMenus;
+    QList<QAction *> m_replacedMenus; // main menus hidden while a page's menu of the same title stands in
     std::vector<IEditorWindow *> m_editors;
     QString m_dataLocation;
     TDataLocationHistory m_history;

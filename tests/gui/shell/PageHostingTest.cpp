@@ -10,17 +10,20 @@ using lm::test::MainWindowTest;
 
 namespace {
 
-// A page with one menu and a toolbar, that leaves when allowed.
+// A page with a File menu of its own, one more menu and a toolbar, that leaves when allowed.
 class TTestPage : public TWorkbenchPage
 {
 public:
-    TTestPage() : m_menu(new QMenu(QStringLiteral("&Grid"), this)), m_toolBar(new QToolBar(this))
+    TTestPage()
+        : m_fileMenu(new QMenu(QStringLiteral("&File"), this)), m_menu(new QMenu(QStringLiteral("&Grid"), this)),
+          m_toolBar(new QToolBar(this))
     {
+        m_fileMenu->addAction(QStringLiteral("Save"));
         m_menu->addAction(QStringLiteral("Fill Down"));
         m_toolBar->addAction(QStringLiteral("Save"));
     }
     TPageType PageType() const override { return TPageType::ScheduleEditor; }
-    QList<QMenu *> PageMenus() const override { return {m_menu}; }
+    QList<QMenu *> PageMenus() const override { return {m_fileMenu, m_menu}; }
     QToolBar *PageToolBar() const override { return m_toolBar; }
     bool LeavePage() override
     {
@@ -29,15 +32,18 @@ public:
     }
     int leaveRequests = 0;
     bool mayLeave = true;
+    QMenu *m_fileMenu;
     QMenu *m_menu;
     QToolBar *m_toolBar;
 };
 
+// The menus the user sees, in order, each with the first item of its menu.
 QStringList MenuTitles(QMenuBar *bar)
 {
     QStringList titles;
     for (const QAction *action : bar->actions())
-        titles << action->text();
+        if (action->isVisible())
+            titles << action->text() + u':' + action->menu()->actions().value(0)->text();
     return titles;
 }
 
@@ -46,15 +52,19 @@ QStringList MenuTitles(QMenuBar *bar)
 TEST_F(MainWindowTest, AHostedPageBringsItsMenusAndToolbarAndEscLeavesIt)
 {
     const QStringList mainMenus = MenuTitles(m_window->menuBar());
-    EXPECT_EQ(mainMenus, (QStringList{QStringLiteral("&File"), QStringLiteral("&View"), QStringLiteral("&Tools"),
-                                      QStringLiteral("Set &Up"), QStringLiteral("&Help")}));
+    ASSERT_EQ(mainMenus.size(), 5);
+    EXPECT_TRUE(mainMenus[0].startsWith(QStringLiteral("&File:")));
+    EXPECT_TRUE(mainMenus[4].startsWith(QStringLiteral("&Help:")));
     EXPECT_EQ(m_window->PageType(), TPageType::Explorer);
 
     auto *page = new TTestPage;
     m_window->HostPage(page);
     EXPECT_EQ(m_window->HostedPage(), page);
     EXPECT_EQ(m_window->PageType(), TPageType::ScheduleEditor);
-    EXPECT_EQ(MenuTitles(m_window->menuBar()), mainMenus + QStringList{QStringLiteral("&Grid")});
+    // The page's File menu stands in for the main one; its other menu comes before Help.
+    EXPECT_EQ(MenuTitles(m_window->menuBar()),
+              (QStringList{QStringLiteral("&File:Save"), mainMenus[1], mainMenus[2], mainMenus[3],
+                           QStringLiteral("&Grid:Fill Down"), mainMenus[4]}));
     EXPECT_EQ(m_window->ActiveToolBar(), page->m_toolBar);
     EXPECT_TRUE(page->m_toolBar->isVisible());
     EXPECT_FALSE(m_window->MainToolBar()->isVisible());
@@ -62,6 +72,7 @@ TEST_F(MainWindowTest, AHostedPageBringsItsMenusAndToolbarAndEscLeavesIt)
     // Hosting the same page again changes nothing.
     m_window->HostPage(page);
     EXPECT_EQ(MenuTitles(m_window->menuBar()).size(), mainMenus.size() + 1);
+    EXPECT_EQ(m_window->menuBar()->actions().size(), mainMenus.size() + 2);
 
     // A page that keeps the user stays.
     page->mayLeave = false;
