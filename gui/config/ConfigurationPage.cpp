@@ -1,5 +1,7 @@
 #include "config/ConfigurationPage.h"
 
+#include "common/ConfiguredColour.h"
+
 #include "common/Failure.h"
 #include "common/FileUtils.h"
 #include "common/IniFile.h"
@@ -49,18 +51,6 @@ public:
         return named >= 0 && named != kNoState ? named : kAlabama;
     }
 };
-
-// The background colour is kept as the number of a Windows colour: red in the
-// low byte, then green, then blue.
-QColor ColourOfNumber(quint32 number)
-{
-    return QColor(int(number & 0xFF), int((number >> 8) & 0xFF), int((number >> 16) & 0xFF));
-}
-
-quint32 NumberOfColour(const QColor &colour)
-{
-    return quint32(colour.red()) | (quint32(colour.green()) << 8) | (quint32(colour.blue()) << 16);
-}
 
 } // namespace
 

@@ -232,7 +232,10 @@ void TScheduleEditorPage::BuildEditMenu()
     AddUnavailable(menu, QStringLiteral("Lookup"));
     AddUnavailable(menu, QStringLiteral("Record View"));
     menu->addSeparator();
-    AddUnavailable(menu, QStringLiteral("Show Totals"));
+    QAction *showTotals = menu->addAction(QStringLiteral("Show Totals"));
+    showTotals->setCheckable(true);
+    showTotals->setChecked(true);
+    connect(showTotals, &QAction::toggled, m_grid, &TScheduleGrid::SetFooterVisible);
     AddUnavailable(menu, QStringLiteral("Show Property Bar"));
     AddUnavailable(menu, QStringLiteral("Show Tax Inspector"));
     menu->addSeparator();

@@ -281,6 +281,13 @@ void TScheduleGrid::SetFooterOnTop(bool onTop)
     LayoutParts();
 }
 
+void TScheduleGrid::SetFooterVisible(bool visible)
+{
+    m_footerVisible = visible;
+    m_footer->setVisible(visible);
+    LayoutParts();
+}
+
 // ---- geometry
 
 int TScheduleGrid::ColumnCount() const
@@ -466,7 +473,7 @@ void TScheduleGrid::UpdateScrollBars()
 void TScheduleGrid::LayoutParts()
 {
     const int strip = m_letters->FittingHeight();
-    const int footer = m_footer->FittingHeight();
+    const int footer = m_footerVisible ? m_footer->FittingHeight() : 0;
     setViewportMargins(0, strip + (m_footerOnTop ? footer : 0), 0, m_footerOnTop ? 0 : footer);
     const QRect area = viewport()->geometry();
     const int stripTop = area.top() - strip - (m_footerOnTop ? footer : 0);

@@ -55,6 +55,8 @@ public:
     // The footer moves between the bottom and the top of the grid's area.
     bool FooterOnTop() const { return m_footerOnTop; }
     void SetFooterOnTop(bool onTop);
+    bool FooterVisible() const { return m_footerVisible; }
+    void SetFooterVisible(bool visible);
 
     // Geometry, shared with the footer and the letter strip (viewport pixels).
     int DefaultRowHeight() const { return m_rowHeight; }
@@ -219,6 +221,7 @@ private:
     int m_leftCol = 1;
     bool m_wrapText = false;
     bool m_footerOnTop = false;
+    bool m_footerVisible = true;
     bool m_scrolling = false;
 
     int m_dittoKey = 0;

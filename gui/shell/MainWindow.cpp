@@ -3,6 +3,7 @@
 #include "audit/Audit.h"
 #include "audit/AuditFolderList.h"
 #include "audit/FolderClients.h"
+#include "common/ConfiguredColour.h"
 #include "common/EditorWindow.h"
 #include "common/FileUtils.h"
 #include "common/IniFile.h"
@@ -71,12 +72,6 @@ bool IsTemplateKind(FileKind kind)
 {
     return kind == fkScheduleTemplate || kind == fkDocumentTemplate || kind == fkFormTemplate
         || kind == fkWorksheetTemplate;
-}
-
-// A colour of the configuration: red in the low byte, blue in the high one.
-QColor ConfiguredColour(quint32 value)
-{
-    return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
 }
 
 // The real spelling of an existing path, else its absolute form.
@@ -401,7 +396,7 @@ void TMainWindow::RestoreMenuSettings()
 void TMainWindow::LoadBackgroundLogo()
 {
     QPalette palette = m_logo->palette();
-    palette.setColor(QPalette::Window, ConfiguredColour(Configuration().BackgroundColour()));
+    palette.setColor(QPalette::Window, ColourOfNumber(Configuration().BackgroundColour()));
     m_logo->setPalette(palette);
     m_logo->setPixmap(QPixmap());
     const QString name = Configuration().Value(QStringLiteral("BackgroundImage")).trimmed();

@@ -4,6 +4,7 @@
 #include "common/ProgramFolders.h"
 #include "editor/ScheduleEditorPage.h"
 #include "editor/ScheduleGrid.h"
+#include "editor/ScheduleGridFooter.h"
 #include "findings/OpenSchedules.h"
 #include "schedule/Schedule.h"
 #include "schedule/SystemTables.h"
@@ -429,6 +430,26 @@ TEST_F(ScheduleEditorPageTest, ATemplateOpensAsANewScheduleWhoseFirstSaveAsksFor
     EXPECT_EQ(proposed, QStringList({QDir(m_folder).filePath("Sales Journal2.SCD")}));
     EXPECT_FALSE(QFile::exists(QDir(m_folder).filePath("Sales Journal2.SCD")));
     EXPECT_EQ(m_page->TabBar()->tabText(0), "Sales Journal2 *");
+}
+
+TEST_F(ScheduleEditorPageTest, ShowTotalsHidesAndShowsTheFooter)
+{
+    ASSERT_TRUE(m_page->OpenFile(SalesJournal()));
+    m_page->resize(900, 600);
+    m_page->show();
+    QAction *showTotals = MenuAction("&Edit", "Show Totals");
+    ASSERT_NE(showTotals, nullptr);
+    EXPECT_TRUE(showTotals->isChecked());
+    const int viewportHeight = Grid()->viewport()->height();
+
+    showTotals->trigger();
+    EXPECT_FALSE(Grid()->FooterVisible());
+    EXPECT_FALSE(Grid()->Footer()->isVisible());
+    EXPECT_GT(Grid()->viewport()->height(), viewportHeight);
+
+    showTotals->trigger();
+    EXPECT_TRUE(Grid()->Footer()->isVisible());
+    EXPECT_EQ(Grid()->viewport()->height(), viewportHeight);
 }
 
 } // namespace
