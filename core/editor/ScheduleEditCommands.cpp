@@ -202,6 +202,7 @@ bool TScheduleEditModel::InsertRecordedRow(int row)
     TUndoItem item;
     item.Kind = TUndoKind::RowInserted;
     item.Row = row;
+    item.Row2 = row;
     m_undo.Record(std::move(item));
     m_schedule->SetModified(true);
     NoteReload();

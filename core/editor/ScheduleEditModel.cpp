@@ -221,15 +221,7 @@ bool TScheduleEditModel::Commit(int col, int row, const QString &text, const TUn
     if (m_schedule->Properties().ReadOnly || m_schedule->ColumnReadOnly(col))
         return false;
     const TColumnType type = m_schedule->ColumnType(col);
-    TUndoItem item;
-    item.Kind = TUndoKind::CellEdit;
-    item.Col = col;
-    item.Row = row;
-    item.OldText = EditText(col, row);
-    if (type == ctNumeric || type == ctDate) {
-        item.HasOldValue = true;
-        item.OldValue = type == ctNumeric ? m_schedule->GetRawNumber(col, row) : m_schedule->GetDate(col, row);
-    }
+    TUndoItem item = CellEditItem(col, row);
 
     if (replay && replay->HasOldValue && type == ctNumeric) {
         m_schedule->SetCellValue(col, row, replay->OldValue);
@@ -264,6 +256,21 @@ bool TScheduleEditModel::Commit(int col, int row, const QString &text, const TUn
     }
     emit CellCommitted(col, row);
     return true;
+}
+
+TUndoItem TScheduleEditModel::CellEditItem(int col, int row) const
+{
+    const TColumnType type = m_schedule->ColumnType(col);
+    TUndoItem item;
+    item.Kind = TUndoKind::CellEdit;
+    item.Col = col;
+    item.Row = row;
+    item.OldText = EditText(col, row);
+    if (type == ctNumeric || type == ctDate) {
+        item.HasOldValue = true;
+        item.OldValue = type == ctNumeric ? m_schedule->GetRawNumber(col, row) : m_schedule->GetDate(col, row);
+    }
+    return item;
 }
 
 bool TScheduleEditModel::IsRowBlankText(int row) const
@@ -361,6 +368,11 @@ bool TScheduleEditModel::CanUndo() const
     return m_schedule && m_undo.Owner() == m_schedule && !m_undo.Empty();
 }
 
+bool TScheduleEditModel::CanRedo() const
+{
+    return m_schedule && m_undo.Owner() == m_schedule && !m_undo.RedoEmpty();
+}
+
 void TScheduleEditModel::BeginGroup()
 {
     if (!m_schedule || m_undo.Replaying())
@@ -407,6 +419,7 @@ void TScheduleEditModel::ForgetSavedState()
         return;
     m_undo.FollowSchedule(m_schedule);
     m_undo.ForgetSavedState();
+    m_undo.ClearRedo();
 }
 
 void TScheduleEditModel::Undo()
@@ -414,85 +427,156 @@ void TScheduleEditModel::Undo()
     if (!m_schedule)
         return;
     m_undo.FollowSchedule(m_schedule);
-    if (m_undo.Empty())
+    if (!m_undo.Empty())
+        ReplayStep(m_undo.Items(), m_undo.RedoItems());
+}
+
+void TScheduleEditModel::Redo()
+{
+    if (!m_schedule)
         return;
+    m_undo.FollowSchedule(m_schedule);
+    if (!m_undo.RedoEmpty())
+        ReplayStep(m_undo.RedoItems(), m_undo.Items());
+}
+
+void TScheduleEditModel::ReplayStep(std::vector<TUndoItem> &from, std::vector<TUndoItem> &to)
+{
+    const auto marker = [](TUndoKind kind) {
+        TUndoItem item;
+        item.Kind = kind;
+        return item;
+    };
     BeginBatch();
     m_undo.SetReplaying(true);
     int level = 0;
     do {
-        TUndoItem item = m_undo.Pop();
-        if (item.Kind == TUndoKind::GroupEnd)
+        TUndoItem item = std::move(from.back());
+        from.pop_back();
+        if (item.Kind == TUndoKind::GroupEnd) {
             ++level;
-        else if (item.Kind == TUndoKind::GroupStart)
+            to.push_back(marker(TUndoKind::GroupStart));
+        } else if (item.Kind == TUndoKind::GroupStart) {
             --level;
-        else
-            ApplyUndoItem(item);
-    } while (!m_undo.Empty() && level > 0);
+            to.push_back(marker(TUndoKind::GroupEnd));
+        } else if (std::optional<TUndoItem> inverse = ApplyUndoItem(item)) {
+            to.push_back(std::move(*inverse));
+        } else {
+            // One item fewer on the other side: the item counts no longer tell where the save lies.
+            m_undo.ForgetSavedState();
+        }
+    } while (!from.empty() && level > 0);
+    // A group whose start went with a dropped snapshot still comes back as one step.
+    for (; level > 0; --level)
+        to.push_back(marker(TUndoKind::GroupEnd));
     m_undo.SetReplaying(false);
     m_schedule->SetModified(!m_undo.AtSavedState());
     NoteStatus();
     EndBatch();
 }
 
-void TScheduleEditModel::ApplyUndoItem(TUndoItem &item)
+std::optional<TUndoItem> TScheduleEditModel::ApplyUndoItem(TUndoItem &item)
 {
     TSchedule &schedule = *m_schedule;
+    TUndoItem inverse;
+    inverse.Kind = item.Kind;
     switch (item.Kind) {
     case TUndoKind::CellEdit:
+        if (item.Col < 1 || item.Col > ColCount() || item.Row < 1 || item.Row > RowCount())
+            return std::nullopt;
+        inverse = CellEditItem(item.Col, item.Row);
         Commit(item.Col, item.Row, item.OldText, &item);
         SetCurrentCell(item.Col, item.Row);
-        break;
-    case TUndoKind::RowInserted:
-        schedule.DeleteRows(item.Row, item.Row);
-        if (schedule.RowCount() == 0)
+        return inverse;
+    case TUndoKind::RowInserted: {
+        const int last = std::max(item.Row, item.Row2);
+        if (item.Row < 1 || last > RowCount())
+            return std::nullopt;
+        inverse.Kind = TUndoKind::RowsDeleted;
+        inverse.Row = item.Row;
+        inverse.Row2 = last;
+        inverse.DeletedRows = std::make_shared<TRowBlock>(schedule.TakeRows(item.Row, last));
+        if (schedule.RowCount() == 0) {
             schedule.InsertRow(1);
+            inverse.AddedBlankRow = true;
+        }
         NoteReload();
         SetCurrentCell(m_currentCol, item.Row > 1 ? item.Row - 1 : item.Row);
-        break;
-    case TUndoKind::RowsDeleted:
-        if (item.AddedBlankRow && schedule.RowCount() == 1)
-            schedule.DeleteRows(1, 1);
-        if (item.DeletedRows)
-            schedule.PutBackRows(item.Row, *item.DeletedRows);
+        return inverse;
+    }
+    case TUndoKind::RowsDeleted: {
+        const int count = item.DeletedRows ? int(item.DeletedRows->Rows.size()) : 0;
+        if (count == 0 || !schedule.PutBackRows(item.Row, *item.DeletedRows))
+            return std::nullopt;
+        // The blank row the deletion added now follows the rows put back.
+        if (item.AddedBlankRow && schedule.RowCount() == count + 1)
+            schedule.DeleteRows(count + 1, count + 1);
+        inverse.Kind = TUndoKind::RowInserted;
+        inverse.Row = item.Row;
+        inverse.Row2 = item.Row + count - 1;
         NoteReload();
         SetCurrentCell(m_currentCol, item.Row);
-        break;
+        return inverse;
+    }
     case TUndoKind::RowMoved:
         schedule.MoveRow(item.Row2, item.Row);
+        inverse.Row = item.Row2;
+        inverse.Row2 = item.Row;
         NoteReload();
         SetCurrentCell(m_currentCol, item.Row);
-        break;
+        return inverse;
     case TUndoKind::ColumnInserted:
+        if (item.Col < 1 || item.Col > ColCount() || ColCount() <= 1)
+            return std::nullopt;
+        inverse.Kind = TUndoKind::ColumnRemoved;
+        inverse.Col = item.Col;
+        inverse.RemovedColumn = std::make_shared<TColumnDef>(schedule.ColumnDef(item.Col));
         schedule.DeleteColumn(item.Col);
         schedule.RecalcAll();
         NoteReload();
         ClampCurrentCell();
-        break;
-    case TUndoKind::ColumnMoved:
-        schedule.MoveColumn(item.Col2, item.Col);
+        return inverse;
+    case TUndoKind::ColumnRemoved:
+        if (!item.RemovedColumn || !schedule.InsertColumn(item.Col, *item.RemovedColumn))
+            return std::nullopt;
+        inverse.Kind = TUndoKind::ColumnInserted;
+        inverse.Col = item.Col;
+        schedule.RecalcAll();
         NoteReload();
         SetCurrentCell(item.Col, m_currentRow);
-        break;
+        return inverse;
+    case TUndoKind::ColumnMoved:
+        schedule.MoveColumn(item.Col2, item.Col);
+        inverse.Col = item.Col2;
+        inverse.Col2 = item.Col;
+        NoteReload();
+        SetCurrentCell(item.Col, m_currentRow);
+        return inverse;
     case TUndoKind::HighlightChanged:
+        inverse.Row = item.Row;
+        inverse.OldHighlight = uint8_t(schedule.GetHighlight(item.Row));
         schedule.SetHighlight(item.Row, item.OldHighlight);
         NoteRows(item.Row, item.Row);
-        break;
+        return inverse;
     case TUndoKind::RedlineToggled:
         for (int row = item.Row; row <= item.Row2; ++row)
             schedule.ToggleRedline(row);
         schedule.RecalcIfRunningTotals();
         NoteRows(-1, -1);
-        break;
+        return item;
     case TUndoKind::Snapshot:
-        if (TSchedule *snapshot = m_undo.SnapshotSchedule())
-            schedule.CopyExactFrom(*snapshot);
+        inverse.Col = m_currentCol;
+        inverse.Row = m_currentRow;
+        if (!m_undo.ExchangeSnapshot(schedule))
+            return std::nullopt;
         NoteReload();
         SetCurrentCell(item.Col, item.Row);
-        break;
+        return inverse;
     case TUndoKind::GroupStart:
     case TUndoKind::GroupEnd:
         break;
     }
+    return std::nullopt;
 }
 
 // ---- status bar and footer

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace lm {
 
@@ -166,17 +168,20 @@ public:
     // A click on a check box: stores the opposite value.
     bool ToggleCheckBox(int col, int row);
 
-    // Undo.
+    // Undo and redo: one step each, a group or a single item.
     TUndoManger &UndoManager() { return m_undo; }
     bool CanUndo() const;
     void Undo();
+    bool CanRedo() const;
+    void Redo();
     void TakeSnapshot();
     void BeginGroup();
     void EndGroup();
     // The schedule was saved: undoing back to here clears the modified mark.
     void MarkSaved();
     // The schedule was changed by something the history does not record (its
-    // properties, say): undo can no longer lead back to the saved state.
+    // properties, say): undo can no longer lead back to the saved state, and
+    // the redo list no longer fits the schedule.
     void ForgetSavedState();
 
     // The texts of status panels 1, 2, 3, 4 and 6 (panel 5 is the window's icon),
@@ -225,6 +230,8 @@ private:
     // The commit path; `replay` is the cell edit being undone, which puts back
     // the stored value and takes neither "." nor the implied decimal.
     bool Commit(int col, int row, const QString &text, const TUndoItem *replay);
+    // The cell as it stands, as the cell edit that would put it back.
+    TUndoItem CellEditItem(int col, int row) const;
     QString WithImpliedDecimal(int col, const QString &text) const;
     bool IsRowBlankText(int row) const;
     bool AllColumnsReadOnly() const;
@@ -235,7 +242,12 @@ private:
     // Deletes the columns right..left that may go (not read-only, never the last one).
     bool DeleteColumnsUnrecorded(int left, int right);
     bool WouldLoseData(int col, const TColumnDef &def) const;
-    void ApplyUndoItem(TUndoItem &item);
+    // Pops one step from `from`, applies it and pushes the step that takes it
+    // back onto `to`, item for item, so undo and redo mirror each other.
+    void ReplayStep(std::vector<TUndoItem> &from, std::vector<TUndoItem> &to);
+    // Applies the item's action; gives the item that takes it back, nothing
+    // when the schedule no longer allows the action.
+    std::optional<TUndoItem> ApplyUndoItem(TUndoItem &item);
     void ClampCurrentCell();
     void CollapseSelection();
 

@@ -26,11 +26,13 @@ void TUndoManger::Record(TUndoItem item)
     if (m_items.size() < m_savedDepth)
         m_savedReachable = false;
     m_items.push_back(std::move(item));
+    m_redoItems.clear();
 }
 
 void TUndoManger::Clear()
 {
     m_items.clear();
+    m_redoItems.clear();
     m_snapshot.reset();
     m_savedDepth = 0;
     m_savedReachable = false;
@@ -65,6 +67,17 @@ void TUndoManger::TakeSnapshot(const TSchedule &schedule, int currentCol, int cu
     if (!m_snapshot)
         m_snapshot = std::make_unique<TSchedule>();
     m_snapshot->CopyExactFrom(schedule);
+}
+
+bool TUndoManger::ExchangeSnapshot(TSchedule &schedule)
+{
+    if (!m_snapshot)
+        return false;
+    auto current = std::make_unique<TSchedule>();
+    current->CopyExactFrom(schedule);
+    schedule.CopyExactFrom(*m_snapshot);
+    m_snapshot = std::move(current);
+    return true;
 }
 
 void TUndoManger::MarkSaved()

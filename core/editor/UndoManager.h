@@ -8,11 +8,12 @@
 namespace lm {
 
 class TSchedule;
+struct TColumnDef;
 struct TRowBlock;
 
 enum class TUndoKind : uint8_t {
     CellEdit = 1,
-    RowInserted = 2,
+    RowInserted = 2, // rows Row..Row2
     RowsDeleted = 3,
     RowMoved = 4,
     ColumnInserted = 5,
@@ -22,6 +23,8 @@ enum class TUndoKind : uint8_t {
     Snapshot = 10,
     GroupStart = 11,
     GroupEnd = 12,
+    // Only on the redo list: the column an undone insertion took away.
+    ColumnRemoved = 13,
 };
 
 // One recorded step, in memory only.
@@ -42,13 +45,23 @@ struct TUndoItem
     std::shared_ptr<TRowBlock> DeletedRows;
     // Rows deleted: the deletion left the schedule empty and a blank row was added.
     bool AddedBlankRow = false;
+    // Column removed: its definition, to insert it again at Col.
+    std::shared_ptr<TColumnDef> RemovedColumn;
 };
 
-// The undo history of one grid and the schedule bound to it. It keeps one full
-// copy of the schedule at most: taking a snapshot drops the older snapshot and
-// everything recorded before it. It also knows how far back the last save
-// lies, so that undoing exactly to it, and only there, leaves the schedule
-// unmodified.
+// The undo and redo history of one grid and the schedule bound to it. Undoing
+// a step moves the step that takes the undo back onto the redo list, and redo
+// moves it back again, with the same number of items, so the two alternate
+// exactly. A new recorded change empties the redo list.
+//
+// It keeps one full copy of the schedule at most: taking a snapshot drops the
+// older snapshot and everything recorded before it, and the redo list with it,
+// so the two lists hold one snapshot item at most between them. Replaying that
+// item exchanges the copy with the schedule, so the copy then holds what the
+// opposite step puts back. A second copy exists only while the exchange runs.
+//
+// It also knows how far back the last save lies, so that undoing or redoing
+// exactly to it, and only there, leaves the schedule unmodified.
 class TUndoManger
 {
 public:
@@ -59,15 +72,19 @@ public:
     // schedule as it is now counts as saved when it is not modified.
     void FollowSchedule(const TSchedule *schedule);
     const TSchedule *Owner() const { return m_owner; }
-    // Appends the item, unless an undo is being replayed.
+    // Appends the item and empties the redo list, unless a step is being replayed.
     void Record(TUndoItem item);
     bool Empty() const { return m_items.empty(); }
+    bool RedoEmpty() const { return m_redoItems.empty(); }
     void Clear();
+    void ClearRedo() { m_redoItems.clear(); }
     std::vector<TUndoItem> &Items() { return m_items; }
+    std::vector<TUndoItem> &RedoItems() { return m_redoItems; }
     // Removes and gives the newest item; the history must not be empty.
     TUndoItem Pop();
-    TSchedule *SnapshotSchedule() { return m_snapshot.get(); }
     void TakeSnapshot(const TSchedule &schedule, int currentCol, int currentRow);
+    // The schedule becomes the copy and the copy what the schedule was; false without a copy.
+    bool ExchangeSnapshot(TSchedule &schedule);
     bool Replaying() const { return m_replaying; }
     void SetReplaying(bool replaying) { m_replaying = replaying; }
 
@@ -81,6 +98,7 @@ public:
 private:
     const TSchedule *m_owner = nullptr;
     std::vector<TUndoItem> m_items;
+    std::vector<TUndoItem> m_redoItems;
     std::unique_ptr<TSchedule> m_snapshot;
     bool m_replaying = false;
     // The saved state lies after the first m_savedDepth items, when it can still be reached.

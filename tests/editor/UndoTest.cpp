@@ -1,5 +1,8 @@
 #include "editor/EditModelFixture.h"
 
+#include <functional>
+#include <vector>
+
 using namespace lm;
 using namespace lm::test;
 
@@ -292,4 +295,252 @@ TEST_F(EditModelTest, ReplacingTheContentInPlaceClearsTheHistory)
     model.CommitCellText(1, 1, "x");
     model.Undo();
     EXPECT_FALSE(schedule.Modified());
+}
+
+namespace {
+
+struct TRedoCase
+{
+    const char *Name;
+    std::function<void(TScheduleEditModel &, RecordingMessages &)> Command;
+};
+
+} // namespace
+
+TEST_F(EditModelTest, RedoRepeatsEveryKindOfCommandAndUndoTakesItBackAgain)
+{
+    const std::vector<TRedoCase> cases = {
+        {"typed text", [](auto &m, auto &) { m.CommitCellText(1, 2, "typed"); }},
+        {"typed number over hidden decimals", [](auto &m, auto &) { m.CommitCellText(2, 2, "7"); }},
+        {"typed date", [](auto &m, auto &) { m.CommitCellText(3, 3, "12/31/2022"); }},
+        {"check box", [](auto &m, auto &) { m.ToggleCheckBox(4, 2); }},
+        {"paste block past the last row",
+         [](auto &m, auto &msg) {
+             msg.answers = {true};
+             m.SetCurrentCell(1, 3);
+             m.Paste("p\t10\r\nq\t11\r\nr\t12");
+         }},
+        {"cut",
+         [](auto &m, auto &) {
+             m.SetSelection(TGridRect{1, 1, 2, 2});
+             m.CutSelection();
+         }},
+        {"fill down",
+         [](auto &m, auto &) {
+             m.SetSelection(TGridRect{1, 1, 1, 3});
+             m.FillDown();
+         }},
+        {"delete rows with notes, highlights and redlines", [](auto &m, auto &) { m.DeleteGridRows(2, 3); }},
+        {"delete every row", [](auto &m, auto &) { m.DeleteGridRows(1, 4); }},
+        {"insert row", [](auto &m, auto &) { m.InsertGridRow(2, true); }},
+        {"move row", [](auto &m, auto &) { m.MoveGridRow(1, 3); }},
+        {"move column", [](auto &m, auto &) { m.MoveGridColumn(1, 3); }},
+        {"insert column", [](auto &m, auto &) { m.InsertGridColumn(2, nullptr); }},
+        {"highlight",
+         [](auto &m, auto &) {
+             m.SetSelection(TGridRect{1, 2, 1, 3});
+             m.SetHighlightSelection(4);
+         }},
+        {"redline",
+         [](auto &m, auto &) {
+             m.SetSelection(TGridRect{1, 1, 1, 3});
+             m.ToggleRedlineSelection();
+         }},
+        {"delete columns", [](auto &m, auto &) { m.DeleteGridColumns(2, 3); }},
+        {"split column",
+         [](auto &m, auto &) {
+             m.SetCurrentCell(1, 1);
+             m.SplitColumn(2, 0, true);
+         }},
+        {"join columns",
+         [](auto &m, auto &) {
+             m.SetSelection(TGridRect{1, 1, 2, 1});
+             m.JoinColumns();
+         }},
+        {"sequence column", [](auto &m, auto &) { m.InsertSequenceNumbers(); }},
+        {"column change that may lose data",
+         [](auto &m, auto &msg) {
+             msg.answers = {true};
+             TColumnDef def = m.Schedule()->ColumnDef(1);
+             def.Width = 3;
+             m.ApplyColumnDef(1, def);
+         }},
+        {"ditto that appends a row",
+         [](auto &m, auto &) {
+             m.SetCurrentCell(4, 4);
+             m.Ditto();
+         }},
+    };
+    for (const TRedoCase &redoCase : cases) {
+        SCOPED_TRACE(redoCase.Name);
+        TSchedule s;
+        MakeEditSchedule(s, {{"alpha", "1.25", "01/15/2021", "X", "K1"},
+                             {"beta", "2", "02/28/2021", " ", "K2"},
+                             {"gamma", "3.5", "", "X", "K3"},
+                             {"delta", "4"}});
+        s.SetCellValue(2, 2, 2.123456789L);
+        s.SetNote(2, "seen the invoice");
+        s.SetHighlight(2, 3);
+        s.SetHighlight(3, 1);
+        s.ToggleRedline(3);
+        s.SetModified(false);
+        TScheduleEditModel m;
+        m.SetSchedule(&s);
+        const QStringList before = Contents(s);
+
+        redoCase.Command(m, messages);
+        const QStringList afterDo = Contents(s);
+        ASSERT_NE(afterDo, before);
+        EXPECT_FALSE(m.CanRedo());
+
+        for (int round = 0; round < 2; ++round) {
+            m.Undo();
+            EXPECT_EQ(Contents(s), before);
+            EXPECT_FALSE(s.Modified());
+            EXPECT_FALSE(m.CanUndo());
+            ASSERT_TRUE(m.CanRedo());
+            m.Redo();
+            EXPECT_EQ(Contents(s), afterDo);
+            EXPECT_TRUE(s.Modified());
+            EXPECT_FALSE(m.CanRedo());
+            ASSERT_TRUE(m.CanUndo());
+        }
+    }
+}
+
+TEST_F(EditModelTest, StepsAreRedoneInTheOrderTheyWereMade)
+{
+    Bind({{"a", "1"}, {"b", "2"}, {"c", "3"}});
+    const QStringList before = Contents(schedule);
+    model.CommitCellText(1, 1, "first");
+    model.DeleteGridRows(2, 2);
+    model.DeleteGridColumns(3, 3);
+    model.CommitCellText(1, 2, "last");
+    const QStringList after = Contents(schedule);
+    while (model.CanUndo())
+        model.Undo();
+    EXPECT_EQ(Contents(schedule), before);
+    model.Redo();
+    EXPECT_EQ(schedule.GetCellText(1, 1), "first");
+    EXPECT_EQ(schedule.RowCount(), 3);
+    while (model.CanRedo())
+        model.Redo();
+    EXPECT_EQ(Contents(schedule), after);
+}
+
+TEST_F(EditModelTest, ANewEditAfterUndoLeavesNothingToRedo)
+{
+    Bind({{"a"}, {"b"}});
+    model.CommitCellText(1, 1, "one");
+    model.CommitCellText(1, 2, "two");
+    model.Undo();
+    ASSERT_TRUE(model.CanRedo());
+    model.CommitCellText(1, 2, "other");
+    EXPECT_FALSE(model.CanRedo());
+    model.Redo();
+    EXPECT_EQ(schedule.GetCellText(1, 2), "other");
+}
+
+TEST_F(EditModelTest, AChangeTheHistoryDoesNotHoldLeavesNothingToRedo)
+{
+    Bind({{"a"}, {"b"}});
+    model.CommitCellText(1, 1, "one");
+    model.Undo();
+    ASSERT_TRUE(model.CanRedo());
+    model.SetNote(2, "a note");
+    EXPECT_FALSE(model.CanRedo());
+}
+
+TEST_F(EditModelTest, ANewStructuralChangeAfterUndoingOneKeepsOnlyItsOwnCopy)
+{
+    Bind({{"a", "1"}, {"b", "2"}});
+    model.DeleteGridColumns(2, 2);
+    model.Undo();
+    ASSERT_TRUE(model.CanRedo());
+    const QStringList beforeSecond = Contents(schedule);
+    model.InsertSequenceNumbers();
+    EXPECT_FALSE(model.CanRedo());
+    model.Undo();
+    EXPECT_EQ(Contents(schedule), beforeSecond);
+    EXPECT_FALSE(model.CanUndo());
+}
+
+TEST_F(EditModelTest, RedoingBackToTheSaveClearsModifiedAndAnywhereElseSetsIt)
+{
+    Bind({{"a"}, {"b"}});
+    model.CommitCellText(1, 1, "one");
+    schedule.SetModified(false); // saved
+    model.MarkSaved();
+    model.CommitCellText(1, 2, "two");
+
+    model.Undo();
+    EXPECT_FALSE(schedule.Modified());
+    model.Undo();
+    EXPECT_TRUE(schedule.Modified());
+    model.Redo();
+    EXPECT_FALSE(schedule.Modified());
+    EXPECT_EQ(schedule.GetCellText(1, 1), "one");
+    model.Redo();
+    EXPECT_TRUE(schedule.Modified());
+    EXPECT_EQ(schedule.GetCellText(1, 2), "two");
+    model.Undo();
+    EXPECT_FALSE(schedule.Modified());
+}
+
+TEST_F(EditModelTest, SavingAfterUndoMakesTheRedoneStateModified)
+{
+    Bind({{"a"}, {"b"}});
+    model.CommitCellText(1, 1, "one");
+    model.Undo();
+    schedule.SetModified(false); // saved
+    model.MarkSaved();
+    model.Redo();
+    EXPECT_TRUE(schedule.Modified());
+    model.Undo();
+    EXPECT_FALSE(schedule.Modified());
+}
+
+TEST_F(EditModelTest, RedoOfAGroupContainingAGroupIsOneStep)
+{
+    Bind({{"a", "", "", "X"}, {"b", "", "", " "}});
+    model.SetCurrentCell(4, 2);
+    model.Ditto(); // the ditto and the row its advance appends
+    model.CommitCellText(1, 1, "later");
+    const QStringList after = Contents(schedule);
+    model.Undo();
+    model.Undo();
+    EXPECT_EQ(schedule.RowCount(), 2);
+    model.Redo();
+    EXPECT_EQ(schedule.RowCount(), 3);
+    EXPECT_TRUE(schedule.GetChecked(4, 2));
+    EXPECT_EQ(schedule.GetCellText(1, 1), "a");
+    model.Redo();
+    EXPECT_EQ(Contents(schedule), after);
+}
+
+TEST_F(EditModelTest, BindingAnotherScheduleLeavesNothingToRedo)
+{
+    Bind({{"a"}});
+    model.CommitCellText(1, 1, "typed");
+    model.Undo();
+    ASSERT_TRUE(model.CanRedo());
+    TSchedule other;
+    MakeEditSchedule(other, {{"x"}});
+    model.SetSchedule(&other);
+    EXPECT_FALSE(model.CanRedo());
+    model.SetSchedule(&schedule);
+    EXPECT_FALSE(model.CanRedo());
+    model.Redo();
+    EXPECT_EQ(schedule.GetCellText(1, 1), "a");
+}
+
+TEST_F(EditModelTest, RedoRepaintsAsUndoDoes)
+{
+    Bind({{"a"}, {"b"}, {"c"}});
+    model.DeleteGridRows(2, 2);
+    model.Undo();
+    SignalLog log(model);
+    model.Redo();
+    EXPECT_EQ(log.reloads, 1);
+    EXPECT_GE(log.statuses, 1);
 }
