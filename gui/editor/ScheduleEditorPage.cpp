@@ -220,6 +220,10 @@ void TScheduleEditorPage::BuildEditMenu()
         if (m_grid->CanUndo())
             m_grid->Undo();
     });
+    m_redoAction = AddCommand(menu, QStringLiteral("Redo"), QKeySequence(Qt::CTRL | Qt::Key_Y), [this] {
+        if (m_grid->CanRedo())
+            m_grid->Redo();
+    });
     menu->addSeparator();
     AddCommand(menu, QStringLiteral("Cut"), QKeySequence(Qt::CTRL | Qt::Key_X), [this] { m_grid->CutToClipboard(); });
     AddCommand(menu, QStringLiteral("Copy"), QKeySequence(Qt::CTRL | Qt::Key_C), [this] { m_grid->CopyToClipboard(); });
@@ -439,6 +443,7 @@ void TScheduleEditorPage::UpdateCommands()
     m_restoreMenu->setEnabled(open);
     m_cellAction->setEnabled(open && !m_grid->IsEditing());
     m_undoAction->setEnabled(open && m_grid->CanUndo());
+    m_redoAction->setEnabled(open && m_grid->CanRedo());
     const TSchedule *schedule = m_grid->Schedule();
     const TGridRect selection = m_grid->Model().Selection();
     m_splitAction->setEnabled(open && schedule->ColumnType(m_grid->Model().CurrentCol()) == ctText);

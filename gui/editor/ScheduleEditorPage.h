@@ -131,6 +131,7 @@ private:
     QList<QAction *> m_scheduleCommands;
     QAction *m_cellAction = nullptr;
     QAction *m_undoAction = nullptr;
+    QAction *m_redoAction = nullptr;
     QAction *m_splitAction = nullptr;
     QAction *m_joinAction = nullptr;
     QAction *m_wrapTextAction = nullptr;

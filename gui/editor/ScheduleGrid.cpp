@@ -1834,4 +1834,16 @@ bool TScheduleGrid::CanUndo() const
     return IsEditing() || m_model.CanUndo();
 }
 
+void TScheduleGrid::Redo()
+{
+    // What the editor holds is committed first: a changed text is a new edit and leaves nothing to redo.
+    CloseEditor();
+    m_model.Redo();
+}
+
+bool TScheduleGrid::CanRedo() const
+{
+    return m_model.CanRedo();
+}
+
 } // namespace lm

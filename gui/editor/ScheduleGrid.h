@@ -115,9 +115,11 @@ public slots:
     void SelectAll();
     void ShowAnnotation(); // the memo of the current row
     void Undo();
+    void Redo();
 
 public:
     bool CanUndo() const;
+    bool CanRedo() const;
 
 signals:
     // After a committed cell change (the editor window validates the row).

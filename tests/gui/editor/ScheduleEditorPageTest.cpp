@@ -227,6 +227,27 @@ TEST_F(ScheduleEditorPageTest, UndoingBackToTheSaveClearsTheModifiedMark)
     EXPECT_TRUE(Grid()->Schedule()->Modified());
 }
 
+TEST_F(ScheduleEditorPageTest, CtrlYRedoesATypedCellUndoneWithCtrlZAndTheSaveKeepsIt)
+{
+    RecordingMessages messages;
+    ASSERT_TRUE(m_page->OpenFile(SalesJournal()));
+    const QString before = Grid()->Schedule()->GetCellText(kCustomer, 2);
+    EXPECT_FALSE(MenuAction("&Edit", "Redo")->isEnabled());
+    EXPECT_EQ(MenuAction("&Edit", "Redo")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Y));
+    TypeIntoCell(kCustomer, 2, "Redone");
+
+    QTest::keyClick(Focus(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Grid()->Model().EditText(kCustomer, 2), before);
+    EXPECT_TRUE(MenuAction("&Edit", "Redo")->isEnabled());
+    QTest::keyClick(Focus(), Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(Grid()->Model().EditText(kCustomer, 2), "Redone");
+    EXPECT_TRUE(Grid()->Schedule()->Modified());
+    EXPECT_FALSE(MenuAction("&Edit", "Redo")->isEnabled());
+
+    QTest::keyClick(Focus(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(CellOnDisk(SalesJournal(), kCustomer, 2), "Redone");
+}
+
 TEST_F(ScheduleEditorPageTest, TabsFollowTheOpenFilesAndAnOpenFileIsNotReadAgain)
 {
     RecordingMessages messages;

@@ -297,6 +297,31 @@ TEST_F(ScheduleGridTest, UndoWhileEditingOnlyCancelsTheEdit)
     EXPECT_EQ(m_schedule.GetCellText(kCustomer, 1), QStringLiteral("Customer 1"));
 }
 
+TEST_F(ScheduleGridTest, RedoWhileEditingCommitsTheEditorFirst)
+{
+    Go(kAmount, 2);
+    Type(QStringLiteral("99"));
+    m_grid->Undo();
+    ASSERT_TRUE(m_grid->CanRedo());
+
+    // An editor opened and left unchanged is no new edit: the redo goes ahead.
+    m_grid->OpenEditor();
+    m_grid->Redo();
+    EXPECT_FALSE(m_grid->IsEditing());
+    EXPECT_EQ(m_schedule.GetCellValue(kAmount, 2), 99.0L);
+    EXPECT_EQ(m_grid->Model().FooterText(kAmount), QStringLiteral("139.00"));
+
+    // A changed text is a new edit, which leaves nothing to redo.
+    m_grid->Undo();
+    Go(kCustomer, 1);
+    QTest::keyClicks(m_grid.get(), QStringLiteral("Half typed"));
+    m_grid->Redo();
+    EXPECT_FALSE(m_grid->IsEditing());
+    EXPECT_EQ(m_schedule.GetCellText(kCustomer, 1), QStringLiteral("Half typed"));
+    EXPECT_EQ(m_schedule.GetCellValue(kAmount, 2), 20.0L);
+    EXPECT_FALSE(m_grid->CanRedo());
+}
+
 TEST_F(ScheduleGridTest, HighlightAndRedlineKeys)
 {
     Go(kCustomer, 2);
