@@ -1,5 +1,6 @@
 #include "BenchSchedule.h"
 
+#include "editor/ScheduleEditorPage.h"
 #include "editor/ScheduleGrid.h"
 #include "editor/ScheduleGridFooter.h"
 #include "schedule/Schedule.h"
@@ -118,6 +119,31 @@ void BM_TypedCellCommit(benchmark::State &state)
     }
 }
 BENCHMARK(BM_TypedCellCommit)->Arg(2000)->Arg(lm::TSchedule::kMaxRows)->Unit(benchmark::kMicrosecond);
+
+// The same typed number in the schedule editor page: on top of the grid's
+// work, the entry check, the status bar, the tab's mark and the commands.
+void BM_TypedCellCommitInPage(benchmark::State &state)
+{
+    lm::TScheduleEditorPage page;
+    page.resize(kWindowSize);
+    if (!page.OpenFile(ScheduleFile(int(state.range(0))))) {
+        state.SkipWithError("The schedule did not open");
+        return;
+    }
+    page.show();
+    QCoreApplication::processEvents();
+    lm::TScheduleGrid &grid = *page.Grid();
+    const int row = 5;
+    int n = 0;
+    for (auto _ : state) {
+        grid.Model().SetCurrentCell(kAmountColumn, row);
+        grid.OpenEditor();
+        grid.Editor()->setText(QString::number(1000 + (n++ % 100)) + QStringLiteral(".25"));
+        grid.CloseEditor();
+        page.repaint();
+    }
+}
+BENCHMARK(BM_TypedCellCommitInPage)->Arg(2000)->Arg(lm::TSchedule::kMaxRows)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

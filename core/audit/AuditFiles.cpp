@@ -160,8 +160,10 @@ void TAudit::RecoverUnsavedFiles()
                                  + QStringLiteral("unsaved file(s) have been found in this audit,")
                                  + QStringLiteral("\r\n") + QStringLiteral("probably caused by an improper shutdown.  ")
                                  + QStringLiteral("\r\n") + QStringLiteral("Attempt recovery?"));
-    // A temporary file is the only copy of unsaved work: it goes only once a
-    // client has taken it, or when the user declined recovery.
+    // A temporary file is the only copy of unsaved work: it goes only when the
+    // user declined recovery. A client that took it over keeps it as its own
+    // timed save until the file is saved or closed, so a crash right after
+    // recovery still finds it.
     QStringList kept;
     bool ownFileRecovered = false;
     for (const QString &temp : temps) {
@@ -175,9 +177,9 @@ void TAudit::RecoverUnsavedFiles()
             continue;
         }
         IFolderClient *client = recover ? FolderClientFor(FileKindOf(CommittedName(temp))) : nullptr;
-        if (!recover || (client && client->OpenRecovered(temp)))
+        if (!recover)
             QFile::remove(temp);
-        else
+        else if (!client || !client->OpenRecovered(temp))
             kept << BareFileName(temp);
     }
     if (ownFileRecovered) {

@@ -22,7 +22,9 @@ public:
     // Lets go of one file, saving it as needed; false when it keeps it.
     virtual bool ReleaseFile(const QString &path) = 0;
     virtual bool OpenFile(const QString &path) = 0;
-    // Takes over the temporary file left by an interrupted save; true when it did.
+    // Takes over the temporary file left by an interrupted save; true when it
+    // did. The file is then the client's: it stays on disk as the file's timed
+    // save until the client saves or closes the file.
     virtual bool OpenRecovered(const QString &tempPath) = 0;
 };
 

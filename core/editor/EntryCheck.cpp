@@ -14,28 +14,6 @@ namespace {
 // The tax type the codes are looked up under while no findings run has set one.
 const QString kTaxType = QStringLiteral("ST");
 
-// The last Tax Category column's first letter, else the schedule's default category.
-QChar RowCategory(const TSchedule &schedule, int row)
-{
-    QChar category = schedule.Properties().DefaultRateCategory.toUpper();
-    int categoryCol = 0;
-    for (int col = 1; col <= schedule.ColCount(); ++col)
-        if (schedule.Significance(col) == csTaxCategory)
-            categoryCol = col;
-    if (categoryCol) {
-        const QString cell = schedule.GetCellText(categoryCol, row).trimmed();
-        if (!cell.isEmpty())
-            category = cell.at(0).toUpper();
-    }
-    return category;
-}
-
-// The code padded or cut to five characters, and the rate category.
-QString TaxKey(const QString &code, QChar category)
-{
-    return code.leftJustified(5, u' ', true) + category;
-}
-
 bool IsBlankDate(double date)
 {
     return date <= -kFileDateOffset;
@@ -45,7 +23,7 @@ QString ZeroRateMessage(const QString &code, double date, QChar category)
 {
     if (code.trimmed().isEmpty() || IsBlankDate(date))
         return QString();
-    if (TaxRate(kTaxType, TaxKey(code, category), date) != 0)
+    if (TaxRate(kTaxType, TaxKeyOf(code, category), date) != 0)
         return QString();
     return QStringLiteral("Zero rate in effect for ") + code + QStringLiteral(" on ") + FormatDate(date)
            + QStringLiteral(".");
@@ -59,12 +37,13 @@ QString CheckEntry(TSchedule &schedule, int col, int row)
         || QFileInfo(schedule.FileName()).suffix().compare(QLatin1String("SCD"), Qt::CaseInsensitive) != 0)
         return QString();
     const int dateCol = schedule.ColumnBySignificance(csTransactionDate);
-    const QChar category = RowCategory(schedule, row);
+    const QChar category = RowRateCategory(schedule, TaxCategoryColumn(schedule), row,
+                                           schedule.Properties().DefaultRateCategory.toUpper());
     if (schedule.Significance(col) == csTaxCode) {
         const QString code = schedule.GetCellText(col, row).trimmed().toUpper();
         if (code.isEmpty())
             return QString();
-        if (TaxCodeRow(kTaxType, TaxKey(code, category)) == 0)
+        if (TaxCodeRow(kTaxType, TaxKeyOf(code, category)) == 0)
             return code + QStringLiteral(" is not a valid tax code.");
         return dateCol ? ZeroRateMessage(code, schedule.GetDate(dateCol, row), category) : QString();
     }
@@ -73,7 +52,7 @@ QString CheckEntry(TSchedule &schedule, int col, int row)
     const int codeSlots = schedule.CollectTaxCodeColumns();
     for (int n = 1; n <= codeSlots; ++n) {
         const QString code = schedule.RowTaxCode(n, row).trimmed().toUpper();
-        if (code.isEmpty() || TaxCodeRow(kTaxType, TaxKey(code, category)) == 0)
+        if (code.isEmpty() || TaxCodeRow(kTaxType, TaxKeyOf(code, category)) == 0)
             continue;
         const QString message = ZeroRateMessage(code, schedule.GetDate(dateCol, row), category);
         if (!message.isEmpty())

@@ -133,6 +133,11 @@ bool TScheduleDocumentList::Save(int index)
     TScheduleDocument &document = At(index);
     if (document.Path().isEmpty() || document.NeverSaved())
         return SaveAs(index);
+    return Write(document);
+}
+
+bool TScheduleDocumentList::Write(TScheduleDocument &document)
+{
     if (!document.Save(KeepBackups()))
         return false;
     if (m_savedListener)
@@ -161,12 +166,21 @@ bool TScheduleDocumentList::SaveAs(int index)
         ShowError(QStringLiteral("The file %1 is open in another tab; close it first.").arg(BareFileName(chosen)));
         return false;
     }
-    document.SetNeverSaved(false);
-    if (!document.HasPath(chosen)) {
-        document.DeleteTempFile();
+    // The old name keeps its timed save and the never-saved mark until the new file is written.
+    const QString oldPath = document.Path();
+    const QString oldTemp = document.TempPath();
+    const bool renamed = !document.HasPath(chosen);
+    if (renamed)
         document.SetPath(chosen);
+    if (!Write(document)) {
+        if (renamed)
+            document.SetPath(oldPath);
+        return false;
     }
-    return Save(index);
+    document.SetNeverSaved(false);
+    if (renamed && !oldTemp.isEmpty())
+        QFile::remove(oldTemp);
+    return true;
 }
 
 bool TScheduleDocumentList::SaveAll()

@@ -75,6 +75,8 @@ public:
     QString SaveAsTemplate(int index, const QString &path);
 
 private:
+    // Saves under the document's path and tells the saved listener.
+    bool Write(TScheduleDocument &document);
     bool IsTaken(const QString &path) const;
     int Add(std::unique_ptr<TSchedule> schedule, const QString &path, bool neverSaved);
 

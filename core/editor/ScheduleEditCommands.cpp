@@ -1,6 +1,7 @@
 #include "editor/ScheduleEditModel.h"
 
 #include "common/Messages.h"
+#include "common/Win1252.h"
 #include "schedule/Schedule.h"
 
 #include <algorithm>
@@ -41,6 +42,26 @@ QStringList PastedFields(const QString &line)
     if (fields.last().isEmpty())
         fields.removeLast();
     return fields;
+}
+
+// False only when the stored bytes of a text cell cannot start with the
+// prefix: ASCII compared (either case unless case-sensitive), any other byte
+// left for the decoded text to decide.
+bool MayStartWith(QByteArrayView cell, QByteArrayView prefix, bool caseSensitive)
+{
+    if (cell.size() < prefix.size())
+        return false;
+    for (qsizetype i = 0; i < prefix.size(); ++i) {
+        const auto a = uchar(cell[i]);
+        const auto b = uchar(prefix[i]);
+        if (a == b)
+            continue;
+        if (caseSensitive && a < 0x80 && b < 0x80)
+            return false;
+        if (a < 0x80 && b < 0x80 && QChar::toLower(char32_t(a)) != QChar::toLower(char32_t(b)))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -133,15 +154,16 @@ void TScheduleEditModel::FillDown()
         Commit(col, row, text, nullptr);
 }
 
-void TScheduleEditModel::Ditto(const QString &editorText, int caret)
+bool TScheduleEditModel::Ditto(const QString &editorText, int caret)
 {
     if (!EditingAllowed() || m_currentRow <= 1)
-        return;
+        return false;
     TStep step(*this);
     const QString above = EditText(m_currentCol, m_currentRow - 1);
     const QString text = caret > 0 ? editorText.left(caret) + above.mid(caret) : above;
-    Commit(m_currentCol, m_currentRow, text, nullptr);
+    const bool written = Commit(m_currentCol, m_currentRow, text, nullptr);
     Advance();
+    return written;
 }
 
 void TScheduleEditModel::Repeat()
@@ -447,6 +469,15 @@ void TScheduleEditModel::JustifySelection(int justification)
     NoteRows(-1, -1);
 }
 
+void TScheduleEditModel::SetDisplayWidth(int col, int pixels)
+{
+    if (!m_schedule || col < 1 || col > ColCount() || m_schedule->DisplayWidth(col) == pixels)
+        return;
+    m_schedule->SetDisplayWidth(col, pixels);
+    ForgetSavedState();
+    NoteStatus();
+}
+
 void TScheduleEditModel::InsertSequenceNumbers()
 {
     if (!EditingAllowed() || ColumnsLocked() || ColCount() >= TSchedule::kMaxAddedColumns)
@@ -460,9 +491,8 @@ void TScheduleEditModel::InsertSequenceNumbers()
     EndBatch();
 }
 
-bool TScheduleEditModel::SplitColumn(int caret, int length, bool editorOpen)
+bool TScheduleEditModel::SplitColumn(int caret, int length)
 {
-    Q_UNUSED(editorOpen) // the split is taken back by a snapshot whether or not the editor was open
     if (!EditingAllowed() || ColumnsLocked() || m_schedule->ColumnType(m_currentCol) != ctText
         || ColCount() >= TSchedule::kMaxAddedColumns)
         return false;
@@ -616,8 +646,16 @@ bool TScheduleEditModel::MoveColumnTo(const QString &input)
 bool TScheduleEditModel::FindPrefixInColumn(const QString &text, int col, bool caseSensitive, int maxLen,
                                             QString &found, int &row, int startRow) const
 {
+    if (!m_schedule)
+        return false;
     const Qt::CaseSensitivity sensitivity = caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    // Text cells are first compared in their stored bytes, so that the rows
+    // that fail (nearly all of them) are not decoded.
+    const QByteArray prefix = ToWin1252(text);
+    const bool byBytes = m_schedule->ColumnType(col) == ctText && FromWin1252(prefix) == text;
     for (int r = std::max(startRow, 1); r <= RowCount(); ++r) {
+        if (byBytes && !MayStartWith(m_schedule->TextCellBytes(col, r), prefix, caseSensitive))
+            continue;
         const QString cell = EditText(col, r).left(255);
         if (cell.startsWith(text, sensitivity)) {
             found = cell.left(std::max(maxLen, 0));
@@ -675,6 +713,7 @@ bool TScheduleEditModel::ReplaceStep(const TReplaceOptions &options, int &startR
         const QString replaced = QString(cell).replace(search, options.ReplaceWith, sensitivity);
         if (options.PromptOnReplace) {
             SetCurrentCell(col, row);
+            FlushHeld();
             const TAnswer answer = AskYesNoCancel(QStringLiteral("Replace this occurrence?"));
             if (answer == TAnswer::Cancel)
                 return false;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace lm {
 
@@ -662,6 +663,13 @@ void TScheduleEditModel::NoteStatus()
 {
     m_statusPending = true;
     Flush();
+}
+
+void TScheduleEditModel::FlushHeld()
+{
+    const int depth = std::exchange(m_batchDepth, 0);
+    Flush();
+    m_batchDepth = depth;
 }
 
 void TScheduleEditModel::Flush()

@@ -101,7 +101,8 @@ public:
     void FillDown();
     // Ditto from the cell above, then Advance. When the in-place editor was
     // open, the widget closes it first and passes what it held and its caret.
-    void Ditto(const QString &editorText = QString(), int caret = 0);
+    // False when nothing was written.
+    bool Ditto(const QString &editorText = QString(), int caret = 0);
     void Repeat();
     void ConvertCase(TCaseMode mode);
     void TrimColumn();
@@ -122,10 +123,14 @@ public:
     // check. False when the user cancelled.
     bool ApplyColumnDef(int col, const TColumnDef &def);
     void InsertSequenceNumbers();
+    // A column's width on screen in pixels, dragged or sized to fit. The
+    // schedule counts as changed, but undo does not take widths back, so it
+    // can no longer lead to the saved state.
+    void SetDisplayWidth(int col, int pixels);
     // Split at the in-place editor's caret (0-based) taking `length` characters,
-    // or to the end of the width when `length` is 0. One undo step whether or
-    // not the editor was open.
-    bool SplitColumn(int caret, int length, bool editorOpen);
+    // or to the end of the width when `length` is 0. One undo step (a snapshot)
+    // whether or not the editor was open.
+    bool SplitColumn(int caret, int length);
     bool JoinColumns();
     // A changed note; notes are not undone, so the saved state is out of undo's reach.
     void SetNote(int row, const QString &text);
@@ -259,6 +264,9 @@ private:
     void NoteCurrentCell();
     void NoteStatus();
     void Flush();
+    // Emits what the running command holds back, so that a question asked in
+    // the middle of it shows the grid as it stands.
+    void FlushHeld();
 
     TSchedule *m_schedule = nullptr;
     int m_currentRow = 1;

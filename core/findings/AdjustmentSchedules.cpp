@@ -52,11 +52,9 @@ struct TAdjustmentColumns
           AdjInterest(schedule.ColumnBySignificance(csAdjInterest)),
           AdjTax(schedule.ColumnBySignificance(csAdjTax)),
           Location(schedule.ColumnBySignificance(csLocationID)),
-          Contested(schedule.ColumnBySignificance(csContested))
+          Contested(schedule.ColumnBySignificance(csContested)),
+          Category(TaxCategoryColumn(schedule))
     {
-        for (int col = 1; col <= schedule.ColCount(); ++col)
-            if (schedule.Significance(col) == csTaxCategory)
-                Category = col;
     }
 };
 
@@ -157,7 +155,7 @@ TReportEngine::TSlotResult TReportEngine::SlotResultOf(const QString &text, QCha
     const QString padded = code.leftJustified(5, u' ');
     result.InScope = !result.Blank && CodeInScope(padded);
     if (result.InScope) {
-        const QString key = padded + category;
+        const QString key = TaxKeyOf(code, category);
         if (TaxCodeRow(taxType, key) == 0)
             result.Warning = QStringLiteral("Invalid Tax Code -> ") + code;
         else if (RateColumnOfKey(key) == 0)
@@ -266,14 +264,8 @@ void TReportEngine::ProcessAdjustmentSchedule(const QString &file)
         // The first period ending on or after the date.
         const int period = int(std::lower_bound(m_periodEnds.begin(), m_periodEnds.end(), date) - m_periodEnds.begin());
         QChar category = u' ';
-        if (severalCategories) {
-            category = defaultCategory;
-            if (columns.Category) {
-                const QString cell = schedule.GetCellText(columns.Category, row).trimmed();
-                if (!cell.isEmpty())
-                    category = cell.at(0).toUpper();
-            }
-        }
+        if (severalCategories)
+            category = RowRateCategory(schedule, columns.Category, row, defaultCategory);
         rows.push_back({date, row, period, category});
         amounts.Read(schedule, row);
         for (int n = 1; n <= slotCount; ++n) {

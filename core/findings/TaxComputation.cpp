@@ -1,6 +1,7 @@
 #include "findings/TaxComputation.h"
 
 #include "common/Money.h"
+#include "schedule/Schedule.h"
 #include "schedule/SystemTables.h"
 #include "shell/States.h"
 
@@ -81,6 +82,28 @@ long double BracketTax(const QString &code, long double measure, double date)
 }
 
 } // namespace
+
+QString TaxKeyOf(const QString &code, QChar category)
+{
+    return code.leftJustified(5, u' ', true) + category;
+}
+
+int TaxCategoryColumn(const TSchedule &schedule)
+{
+    int categoryCol = 0;
+    for (int col = 1; col <= schedule.ColCount(); ++col)
+        if (schedule.Significance(col) == csTaxCategory)
+            categoryCol = col;
+    return categoryCol;
+}
+
+QChar RowRateCategory(const TSchedule &schedule, int categoryCol, int row, QChar fallback)
+{
+    if (categoryCol == 0)
+        return fallback;
+    const QString cell = schedule.GetCellText(categoryCol, row).trimmed();
+    return cell.isEmpty() ? fallback : cell.at(0).toUpper();
+}
 
 int TaxCodeRow(const QString &taxType, const QString &key)
 {

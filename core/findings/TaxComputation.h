@@ -4,6 +4,17 @@
 
 namespace lm {
 
+class TSchedule;
+
+// The key of a code on the Tax Rates table: the code padded or cut to five
+// characters, then the rate category.
+QString TaxKeyOf(const QString &code, QChar category);
+// The last column with the Tax Category significance; 0 when there is none.
+int TaxCategoryColumn(const TSchedule &schedule);
+// The rate category of a row: the first letter, upper-cased, of its Tax
+// Category cell (column `categoryCol`) when that is not blank, else `fallback`.
+QChar RowRateCategory(const TSchedule &schedule, int categoryCol, int row, QChar fallback);
+
 // The tax of a tax key on the program's Tax Rates table: the rate in force on a
 // date is the one on the latest row of the code dated on or before it. The tax
 // type is the code of Audit Types column 1 ("ST"), compared with the table's

@@ -547,14 +547,16 @@ void TSchedule::CopyExactFrom(const TSchedule &source)
     RecomputeOffsets();
     m_rows.clear();
     m_rows.reserve(source.m_rows.size());
-    const size_t length = std::max<size_t>(m_recordLength, 1);
+    // Rows read from a file of no columns hold no bytes at all.
+    const size_t length = m_recordLength;
     for (const TRow &from : source.m_rows) {
         TRow row;
         row.Highlight = from.Highlight;
         row.Redlined = from.Redlined;
         row.Flags = from.Flags;
-        row.Cells.reset(new uint8_t[length]);
-        std::memcpy(row.Cells.get(), from.Cells.get(), length);
+        row.Cells.reset(new uint8_t[std::max<size_t>(length, 1)]());
+        if (length > 0)
+            std::memcpy(row.Cells.get(), from.Cells.get(), length);
         if (from.HasNote())
             row.SetNote(from.Note());
         m_rows.push_back(std::move(row));

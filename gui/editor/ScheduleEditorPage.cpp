@@ -80,7 +80,8 @@ TScheduleEditorPage::TScheduleEditorPage(QWidget *parent)
     layout->addWidget(m_statusBar);
 
     connect(m_tabs, &QTabBar::currentChanged, this, &TScheduleEditorPage::TabChanged);
-    connect(m_grid, &TScheduleGrid::CellCommitted, this, &TScheduleEditorPage::CellCommitted);
+    // The status, the tab's mark and the commands follow StatusChanged, once per command.
+    connect(m_grid, &TScheduleGrid::CellEntered, this, &TScheduleEditorPage::CheckEnteredCell);
     connect(m_grid, &TScheduleGrid::CurrentCellChanged, this, [this] { RefreshStatus(); });
     connect(m_grid, &TScheduleGrid::StatusChanged, this, [this] {
         RefreshTab(CurrentIndex());
@@ -102,6 +103,9 @@ TScheduleEditorPage::TScheduleEditorPage(QWidget *parent)
         m_wrapTextAction->setChecked(WrapTextSetting());
     }
     m_grid->SetWrapText(m_wrapTextAction->isChecked());
+    // With the editor open F8 reaches the grid, which keeps the caret's place;
+    // otherwise the Edit menu's Ditto and Repeat take it.
+    m_grid->SetDittoKey(QStringLiteral("F8"));
     UpdateCommands();
     RefreshStatus();
 
@@ -426,9 +430,8 @@ void TScheduleEditorPage::FillRestoreMenu()
             TScheduleDocument &document = m_documents.At(current);
             if (!document.RestoreFrom(file))
                 return;
-            // Bound afresh: the undo history belonged to the content that was replaced.
-            m_grid->SetSchedule(nullptr);
-            m_grid->SetSchedule(&document.Schedule());
+            // The schedule was reloaded in place: its undo history belonged to the replaced content.
+            m_grid->Model().ClearHistory();
             RefreshTab(current);
             RefreshStatus();
         });
@@ -546,11 +549,8 @@ void TScheduleEditorPage::Activate()
     m_grid->setFocus();
 }
 
-void TScheduleEditorPage::CellCommitted(int col, int row)
+void TScheduleEditorPage::CheckEnteredCell(int col, int row)
 {
-    RefreshTab(CurrentIndex());
-    RefreshStatus();
-    UpdateCommands();
     if (TSchedule *schedule = m_grid->Schedule()) {
         const QString problem = CheckEntry(*schedule, col, row);
         if (!problem.isEmpty()) {
@@ -707,7 +707,8 @@ bool TScheduleEditorPage::SaveCurrentAsTemplate()
 
 bool TScheduleEditorPage::CloseTab(int index)
 {
-    if (index == CurrentIndex())
+    const bool wasCurrent = index == CurrentIndex();
+    if (wasCurrent)
         m_grid->CloseEditor();
     if (!m_documents.Close(index)) {
         RefreshTab(index);
@@ -722,7 +723,9 @@ bool TScheduleEditorPage::CloseTab(int index)
             host->ShowExplorerView();
         return true;
     }
-    ShowTab(qMax(index - 1, 0));
+    // Closing another tab leaves the user where they are.
+    if (wasCurrent)
+        ShowTab(qMax(index - 1, 0));
     return true;
 }
 

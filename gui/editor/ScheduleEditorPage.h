@@ -105,7 +105,8 @@ private:
     void RefreshStatus();
     void UpdateCommands();
     void ApplyPreferences();
-    void CellCommitted(int col, int row);
+    // A single edit's entry check: the first problem with a beep and a warning.
+    void CheckEnteredCell(int col, int row);
     void DocumentSaved(TScheduleDocument &document);
     void DocumentClosing(TScheduleDocument &document);
     void AfterFolderFilesChanged();

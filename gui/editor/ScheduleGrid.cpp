@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QToolTip>
 #include <algorithm>
 #include <cmath>
@@ -142,10 +143,11 @@ void TScheduleGrid::SetSchedule(TSchedule *schedule)
 {
     CancelEdit();
     HideAnnotation();
-    m_model.SetSchedule(schedule);
+    // Binding reloads the grid at once: the new schedule's view position comes
+    // first, or the reload would scroll by the old one and store that.
     m_topRow = schedule && schedule->ViewPosition().TopRow > 0 ? schedule->ViewPosition().TopRow : 1;
     m_leftCol = schedule && schedule->ViewPosition().LeftCol > 0 ? schedule->ViewPosition().LeftCol : 1;
-    Reload();
+    m_model.SetSchedule(schedule);
 }
 
 void TScheduleGrid::Reload()
@@ -201,8 +203,12 @@ void TScheduleGrid::Reload()
     m_shownSelection = m_model.Selection();
 
     if (schedule->Properties().FitColumnsPending) {
-        for (int c = 1; c <= colCount; ++c)
-            SizeColumnToFit(c);
+        for (int c = 1; c <= colCount; ++c) {
+            const int width = FitWidth(c);
+            schedule->SetDisplayWidth(c, width);
+            if (!schedule->ColumnDef(c).Hidden)
+                SetColumnPixelWidth(c, width);
+        }
         TScheduleProperties props = schedule->Properties();
         props.FitColumnsPending = false;
         schedule->SetProperties(props);
@@ -445,9 +451,6 @@ void TScheduleGrid::UpdateScrollBars()
 {
     const int rows = RowCount();
     const int page = VisibleRowCount();
-    verticalScrollBar()->setRange(0, std::max(0, rows - page));
-    verticalScrollBar()->setPageStep(page);
-    verticalScrollBar()->setSingleStep(1);
 
     // The last left column that still fills the view with the columns after it.
     const int available = viewport()->width() - m_rowNumberWidth - 1;
@@ -461,13 +464,23 @@ void TScheduleGrid::UpdateScrollBars()
             break;
         maxLeft = col;
     }
-    horizontalScrollBar()->setRange(0, maxLeft - 1);
-    horizontalScrollBar()->setPageStep(1);
-    horizontalScrollBar()->setSingleStep(1);
     m_topRow = std::clamp(m_topRow, 1, std::max(1, rows - page + 1));
     m_leftCol = std::clamp(m_leftCol, 1, maxLeft);
-    verticalScrollBar()->setValue(m_topRow - 1);
-    horizontalScrollBar()->setValue(m_leftCol - 1);
+    {
+        // The bars follow the view position. A value the new range clamps on
+        // the way is no scroll: it would store the previous schedule's position.
+        const QSignalBlocker vertical(verticalScrollBar());
+        const QSignalBlocker horizontal(horizontalScrollBar());
+        verticalScrollBar()->setRange(0, std::max(0, rows - page));
+        verticalScrollBar()->setPageStep(page);
+        verticalScrollBar()->setSingleStep(1);
+        verticalScrollBar()->setValue(m_topRow - 1);
+        horizontalScrollBar()->setRange(0, maxLeft - 1);
+        horizontalScrollBar()->setPageStep(1);
+        horizontalScrollBar()->setSingleStep(1);
+        horizontalScrollBar()->setValue(m_leftCol - 1);
+    }
+    m_model.SetTopLeft(m_topRow, m_leftCol);
 }
 
 void TScheduleGrid::LayoutParts()
@@ -856,8 +869,8 @@ bool TScheduleGrid::IsEditing() const
 
 bool TScheduleGrid::CanOpenEditor(int col) const
 {
-    return Schedule() && m_model.EditingAllowed() && Schedule()->ColumnType(col) != ctCheckBox
-           && !m_model.IsColumnReadOnly(col);
+    return Schedule() && col >= 1 && col <= ColumnCount() && ColumnWidth(col) > 0 && m_model.EditingAllowed()
+           && Schedule()->ColumnType(col) != ctCheckBox && !m_model.IsColumnReadOnly(col);
 }
 
 void TScheduleGrid::OpenEditor()
@@ -879,6 +892,7 @@ void TScheduleGrid::OpenEditorWith(const QString &text)
     m_textBeforeEdit = m_model.EditText(col, row);
     m_completionStartRow = 1;
     m_typedLength = 0;
+    m_missedPrefix.clear();
     const TColumnDef &def = Schedule()->ColumnDef(col);
     m_editor->setMaxLength(def.DataType == ctDate ? 10 : std::max<int>(1, def.Width));
     m_editor->setGeometry(CellRect(col, row));
@@ -900,9 +914,10 @@ void TScheduleGrid::CloseEditor()
         setFocus();
     m_closingEditor = false;
     // An unchanged text is not written back: rewriting a number as shown would cut its stored decimals.
-    if (text != m_textBeforeEdit)
-        m_model.CommitCellText(m_editCol, m_editRow, text);
+    const bool written = text != m_textBeforeEdit && m_model.CommitCellText(m_editCol, m_editRow, text);
     viewport()->update(CellRect(m_editCol, m_editRow));
+    if (written)
+        emit CellEntered(m_editCol, m_editRow);
 }
 
 void TScheduleGrid::CancelEdit()
@@ -944,18 +959,23 @@ void TScheduleGrid::HandleEditorKeyRelease()
     if (m_editor->cursorPosition() != text.size())
         return;
     const int typed = int(text.size());
-    if (typed > m_typedLength) {
+    // No cell starts with a longer form of a prefix that found none from the same row on.
+    const bool missesAgain = !m_missedPrefix.isEmpty() && m_completionStartRow >= m_missedFromRow
+                             && text.startsWith(m_missedPrefix, Qt::CaseInsensitive);
+    if (typed > m_typedLength && !missesAgain) {
         QString found;
         int row = 0;
-        if (m_model.FindPrefixInColumn(text, m_editCol, false, m_editor->maxLength(), found, row,
-                                       m_completionStartRow)
-            && found.size() > text.size()) {
+        if (!m_model.FindPrefixInColumn(text, m_editCol, false, m_editor->maxLength(), found, row,
+                                        m_completionStartRow)) {
+            m_missedPrefix = text;
+            m_missedFromRow = m_completionStartRow;
+        } else if (found.size() > text.size()) {
             m_completionStartRow = row;
             // The proposal follows the typed text, selected, with the caret where typing goes on.
             m_editor->setText(text + found.mid(text.size()));
             m_editor->setSelection(int(m_editor->text().size()), typed - int(m_editor->text().size()));
         }
-    } else {
+    } else if (typed <= m_typedLength) {
         m_completionStartRow = 1;
     }
     m_typedLength = typed;
@@ -1084,7 +1104,10 @@ void TScheduleGrid::keyPressEvent(QKeyEvent *event)
     if (!m_model.EditingAllowed())
         return;
     if (Schedule()->ColumnType(m_model.CurrentCol()) == ctCheckBox) {
-        m_model.CheckBoxKey(m_model.CurrentCol(), m_model.CurrentRow(), text[0]);
+        const int currentCol = m_model.CurrentCol();
+        const int currentRow = m_model.CurrentRow();
+        if (m_model.CheckBoxKey(currentCol, currentRow, text[0]))
+            emit CellEntered(currentCol, currentRow);
         return;
     }
     if (text == QStringLiteral("+")) {
@@ -1173,9 +1196,6 @@ bool TScheduleGrid::HandleCommandKey(QKeyEvent *event)
     case Qt::Key_D:
         FillDown();
         return true;
-    case Qt::Key_I: // new column: the column properties dialog is not there yet
-    case Qt::Key_P:
-        return true;
     case Qt::Key_V:
         PasteFromClipboard();
         return true;
@@ -1217,10 +1237,28 @@ bool TScheduleGrid::HandleCommandKey(QKeyEvent *event)
     }
 }
 
+int TScheduleGrid::VisibleColumnFrom(int col, int step) const
+{
+    for (int c = col; c >= 1 && c <= ColumnCount(); c += step)
+        if (ColumnWidth(c) > 0)
+            return c;
+    return 0;
+}
+
 void TScheduleGrid::MoveCurrent(int col, int row, bool extend)
 {
     col = std::clamp(col, 1, std::max(1, ColumnCount()));
     row = std::clamp(row, 1, std::max(1, RowCount()));
+    // Hidden columns are stepped over in the direction of the move, else the way back.
+    const int from = extend ? m_anchorCol : m_model.CurrentCol();
+    if (col != from && ColumnWidth(col) == 0) {
+        const int step = col > from ? 1 : -1;
+        int visible = VisibleColumnFrom(col, step);
+        if (visible == 0)
+            visible = VisibleColumnFrom(col, -step);
+        if (visible != 0)
+            col = visible;
+    }
     if (!extend) {
         m_model.SetCurrentCell(col, row);
         return;
@@ -1357,8 +1395,10 @@ void TScheduleGrid::mouseReleaseEvent(QMouseEvent *event)
         OpenEditor();
         return;
     }
-    if (CheckBoxHit(col, row, pos.x()) && m_model.ToggleCheckBox(col, row))
+    if (CheckBoxHit(col, row, pos.x()) && m_model.ToggleCheckBox(col, row)) {
         emit StatusChanged();
+        emit CellEntered(col, row);
+    }
 }
 
 void TScheduleGrid::mouseDoubleClickEvent(QMouseEvent *event)
@@ -1387,8 +1427,8 @@ void TScheduleGrid::EndColumnResize()
     for (int col = 1; col <= ColumnCount(); ++col) {
         if (schedule->ColumnDef(col).Hidden)
             SetColumnPixelWidth(col, 0);
-        else if (schedule->DisplayWidth(col) != ColumnWidth(col))
-            schedule->SetDisplayWidth(col, ColumnWidth(col));
+        else
+            m_model.SetDisplayWidth(col, ColumnWidth(col));
     }
     UpdateScrollBars();
     RepaintAll();
@@ -1587,7 +1627,10 @@ void TScheduleGrid::Ditto()
         caret = m_editor->cursorPosition();
         CloseEditor();
     }
-    m_model.Ditto(text, caret);
+    const int col = m_model.CurrentCol();
+    const int row = m_model.CurrentRow();
+    if (m_model.Ditto(text, caret))
+        emit CellEntered(col, row);
 }
 
 void TScheduleGrid::Repeat()
@@ -1704,15 +1747,14 @@ void TScheduleGrid::SplitColumn()
 {
     if (!Schedule())
         return;
-    const bool editorOpen = IsEditing();
     int caret = 0;
     int length = 0;
-    if (editorOpen) {
+    if (IsEditing()) {
         caret = m_editor->hasSelectedText() ? m_editor->selectionStart() : m_editor->cursorPosition();
         length = int(m_editor->selectedText().size());
         CloseEditor();
     }
-    m_model.SplitColumn(caret, length, editorOpen);
+    m_model.SplitColumn(caret, length);
 }
 
 void TScheduleGrid::JoinColumns()
@@ -1739,13 +1781,18 @@ int TScheduleGrid::MeasureColumnFit(int col) const
     return std::max(widest, headingWidth);
 }
 
+int TScheduleGrid::FitWidth(int col) const
+{
+    return MeasureColumnFit(col) + 2 * kMargin;
+}
+
 void TScheduleGrid::SizeColumnToFit(int col)
 {
     TSchedule *schedule = Schedule();
     if (!schedule || col < 1 || col > schedule->ColCount())
         return;
-    const int width = MeasureColumnFit(col) + 2 * kMargin;
-    schedule->SetDisplayWidth(col, width);
+    const int width = FitWidth(col);
+    m_model.SetDisplayWidth(col, width);
     if (!schedule->ColumnDef(col).Hidden)
         SetColumnPixelWidth(col, width);
     UpdateScrollBars();

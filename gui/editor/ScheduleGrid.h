@@ -122,8 +122,11 @@ public:
     bool CanRedo() const;
 
 signals:
-    // After a committed cell change (the editor window validates the row).
+    // After every committed cell write, of single edits and of commands.
     void CellCommitted(int col, int row);
+    // A single edit was committed: the in-place editor closed, a check box was
+    // keyed or clicked, or Ditto. The editor window checks the entry then.
+    void CellEntered(int col, int row);
     void CurrentCellChanged(int col, int row);
     // The status panels changed: ask Model().StatusTexts().
     void StatusChanged();
@@ -164,6 +167,7 @@ private:
     void EnsureCurrentVisible();
     int TextWidth(const QString &text) const;
     int MeasureColumnFit(int col) const;
+    int FitWidth(int col) const; // the measured width with the cell margins
     void SetColumnPixelWidth(int col, int width);
 
     // Drawing.
@@ -190,6 +194,8 @@ private:
     void HandleEditorKeyRelease();
     bool HandleCommandKey(QKeyEvent *event);
     void MoveCurrent(int col, int row, bool extend);
+    // The first column from `col` on, going by `step`, that is shown; 0 when none.
+    int VisibleColumnFrom(int col, int step) const;
     void SelectRowsTo(int row, bool extend);
     bool CheckBoxHit(int col, int row, int x) const;
     bool CanOpenEditor(int col) const;
@@ -230,6 +236,9 @@ private:
     bool m_useAutoCompletion = false;
     int m_completionStartRow = 1;
     int m_typedLength = 0;
+    // The last prefix of this edit that no cell from m_missedFromRow on starts with.
+    QString m_missedPrefix;
+    int m_missedFromRow = 1;
 
     TGridRect m_shownSelection;
     int m_anchorCol = 1;

@@ -133,7 +133,7 @@ TEST_F(AuditLifeCycle, AFailedSaveKeepsTheFolderOpen)
     EXPECT_TRUE(audit.Modified());
 }
 
-TEST_F(AuditLifeCycle, UnsavedFilesGoOnlyWhenTakenOrDeclined)
+TEST_F(AuditLifeCycle, UnsavedFilesStayWhenTakenOverOrKeptAndGoWhenDeclined)
 {
     RecordingMessages messages;
     FakeClient scheduleEditor(fkSchedule);
@@ -150,7 +150,8 @@ TEST_F(AuditLifeCycle, UnsavedFilesGoOnlyWhenTakenOrDeclined)
                            "shutdown.  \r\nAttempt recovery?"}));
     EXPECT_EQ(scheduleEditor.recovered, QStringList({"Sales.SCD.LM$"}));
     EXPECT_EQ(documentEditor.recovered, QStringList({"Letter.RTF.LM$"}));
-    EXPECT_EQ(FilesIn(folder), QStringList({"Letter.RTF.LM$", "Photo.JPG.lm$", "TAXPAYER.INI"}));
+    // The schedule editor took its file over: it is that schedule's timed save now.
+    EXPECT_EQ(FilesIn(folder), QStringList({"Letter.RTF.LM$", "Photo.JPG.lm$", "Sales.SCD.LM$", "TAXPAYER.INI"}));
     ASSERT_EQ(messages.warnings.size(), 1);
     EXPECT_TRUE(messages.warnings.first().contains("Letter.RTF.LM$\r\nPhoto.JPG.lm$"))
         << messages.warnings.first().toStdString();

@@ -1,5 +1,7 @@
 #include "editor/EditModelFixture.h"
 
+#include <algorithm>
+
 using namespace lm;
 using namespace lm::test;
 
@@ -374,7 +376,7 @@ TEST_F(EditModelTest, SplitMovesTheCharactersAtTheCaretIntoANewColumn)
     Bind({{"ABCDEF"}, {"abc"}});
     schedule.SetColumnWidth(1, 8);
     schedule.SetModified(false);
-    ASSERT_TRUE(model.SplitColumn(2, 3, true));
+    ASSERT_TRUE(model.SplitColumn(2, 3));
     ASSERT_EQ(schedule.ColCount(), 6);
     EXPECT_EQ(Column(schedule, 1), QStringList({"ABF", "ab"}));
     EXPECT_EQ(Column(schedule, 2), QStringList({"CDE", "c"}));
@@ -390,7 +392,7 @@ TEST_F(EditModelTest, SplitAtTheStartPutsTheNewColumnInFront)
 {
     Bind({{"ABCDEF"}});
     schedule.SetColumnWidth(1, 8);
-    ASSERT_TRUE(model.SplitColumn(0, 2, true));
+    ASSERT_TRUE(model.SplitColumn(0, 2));
     EXPECT_EQ(schedule.GetCellText(1, 1), "AB");
     EXPECT_EQ(schedule.GetCellText(2, 1), "CDEF");
     EXPECT_EQ(schedule.ColumnHeading(2), "Name");
@@ -546,6 +548,42 @@ TEST_F(EditModelTest, ReplacePromptsYesNoCancel)
     EXPECT_EQ(model.CurrentRow(), 3);
 }
 
+TEST_F(EditModelTest, ReplaceAllShowsTheOccurrenceAndEarlierReplacementsBeforeAsking)
+{
+    Bind({{"tax"}, {"x"}, {"tax"}});
+    model.SetCurrentCell(1, 2);
+    SignalLog log(model);
+    // At each question: the current cells announced so far and whether row 1's repaint was announced.
+    struct TWatcher : RecordingMessages
+    {
+        TAnswer AskYesNoCancel(const QString &text) override
+        {
+            seen.push_back({log->current.empty() ? std::pair(0, 0) : log->current.back(),
+                            std::any_of(log->rows.begin(), log->rows.end(),
+                                        [](const std::pair<int, int> &range) { return range.first <= 1 && range.second >= 1; })});
+            return RecordingMessages::AskYesNoCancel(text);
+        }
+        SignalLog *log = nullptr;
+        std::vector<std::pair<std::pair<int, int>, bool>> seen;
+    } watcher;
+    watcher.log = &log;
+    watcher.choices = {TAnswer::Yes, TAnswer::Yes};
+    TReplaceOptions options;
+    options.FindText = "tax";
+    options.ReplaceWith = "levy";
+    options.StartAtTop = true;
+
+    EXPECT_EQ(model.ReplaceAll(options), 2);
+    ASSERT_EQ(watcher.seen.size(), 2u);
+    EXPECT_EQ(watcher.seen[0].first, std::pair(1, 1));
+    EXPECT_FALSE(watcher.seen[0].second);
+    EXPECT_EQ(watcher.seen[1].first, std::pair(1, 3));
+    EXPECT_TRUE(watcher.seen[1].second);
+    EXPECT_EQ(Column(schedule, 1), QStringList({"levy", "x", "levy"}));
+    model.Undo();
+    EXPECT_EQ(Column(schedule, 1), QStringList({"tax", "x", "tax"}));
+}
+
 TEST_F(EditModelTest, ReplaceStepFromTheCurrentRow)
 {
     Bind({{"tax"}, {"tax"}});
@@ -579,6 +617,23 @@ TEST_F(EditModelTest, AutoCompletionLookUps)
     EXPECT_FALSE(model.FindPrefixInColumn("loo", 1, false, 255, found, row, 1));
     EXPECT_TRUE(model.FindTextInColumn("LOO", 1, false, 255, found, row, 1));
     EXPECT_EQ(row, 3);
+}
+
+TEST_F(EditModelTest, AutoCompletionComparesLettersBeyondAsciiAndOtherColumnTypes)
+{
+    Bind({{"Zoe", "12.50"}, {QString::fromUtf8("\xc3\x89mile"), "125.00"}, {QString::fromUtf8("\xc3\xa9t\xc3\xa9"), ""}});
+    QString found;
+    int row = 0;
+    EXPECT_TRUE(model.FindPrefixInColumn(QString::fromUtf8("\xc3\xa9mi"), 1, false, 255, found, row, 1));
+    EXPECT_EQ(row, 2);
+    EXPECT_TRUE(model.FindPrefixInColumn(QString::fromUtf8("\xc3\x89T"), 1, false, 255, found, row, 1));
+    EXPECT_EQ(row, 3);
+    EXPECT_FALSE(model.FindPrefixInColumn(QString::fromUtf8("\xc3\x89T"), 1, true, 255, found, row, 1));
+    // A character Windows-1252 cannot hold matches nothing stored.
+    EXPECT_FALSE(model.FindPrefixInColumn(QString::fromUtf8("\xe2\x82\xac\xe2\x88\x9e"), 1, false, 255, found, row, 1));
+    EXPECT_FALSE(model.FindPrefixInColumn("zoe ", 1, false, 255, found, row, 1));
+    EXPECT_TRUE(model.FindPrefixInColumn("125", 2, false, 255, found, row, 1));
+    EXPECT_EQ(row, 2);
 }
 
 TEST_F(EditModelTest, PastingIntoLockedRowsAndColumnsOffersNoExpansion)

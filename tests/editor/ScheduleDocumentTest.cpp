@@ -276,8 +276,12 @@ TEST_F(ScheduleDocumentTest, TheAuditFolderRecoversThroughTheEditor)
     ASSERT_EQ(client.list.Count(), 1);
     EXPECT_EQ(client.list.At(0).Path(), QDir(folder).filePath("Sales.SCD"));
     EXPECT_TRUE(client.list.At(0).Modified());
-    EXPECT_FALSE(QFile::exists(temp));
     EXPECT_TRUE(messages.warnings.isEmpty());
+    // Until it is saved the recovered work stays recoverable: the file is the schedule's timed save now.
+    EXPECT_EQ(CellOnDisk(temp), "typed");
+    ASSERT_TRUE(client.list.Save(0));
+    EXPECT_FALSE(QFile::exists(temp));
+    EXPECT_EQ(CellOnDisk(client.list.At(0).Path()), "typed");
 }
 
 TEST_F(ScheduleDocumentTest, ATemplateOpensAsANeverSavedScheduleUnderAFreeName)
@@ -388,6 +392,31 @@ TEST_F(ScheduleDocumentTest, SaveAsMovesTheEntryAndRefusesANameOpenInAnotherTab)
     EXPECT_EQ(CellOnDisk(sales), "sales");
     // The timed save of the old name goes with it.
     EXPECT_FALSE(QFile::exists(sales + ".LM$"));
+}
+
+TEST_F(ScheduleDocumentTest, AFailedSaveAsKeepsTheOldNameItsTimedSaveAndTheNeverSavedMark)
+{
+    RecordingMessages messages;
+    QDir(m_root.path()).mkpath("System");
+    const QString templatePath = MakeSchedule("System/Sales.STF", "", true);
+    const QString path = MakeSchedule("Purchases.SCD", "purchases");
+    TScheduleDocumentList list;
+    const int fromTemplate = list.Open(templatePath);
+    const int saved = list.Open(path);
+    list.At(saved).Schedule().SetCellText(1, 1, "typed");
+    list.AutoSaveAll();
+    const QString proposedName = list.At(fromTemplate).Path();
+    list.SetSaveAsAsker([&](const QString &) { return PathOf("No Such Folder/Copy.SCD"); });
+
+    EXPECT_FALSE(list.SaveAs(saved));
+    EXPECT_EQ(list.At(saved).Path(), path);
+    EXPECT_EQ(CellOnDisk(path + ".LM$"), "typed");
+    EXPECT_TRUE(list.At(saved).Modified());
+
+    EXPECT_FALSE(list.SaveAs(fromTemplate));
+    EXPECT_EQ(list.At(fromTemplate).Path(), proposedName);
+    EXPECT_TRUE(list.At(fromTemplate).NeverSaved());
+    EXPECT_EQ(messages.errors.size(), 2);
 }
 
 TEST_F(ScheduleDocumentTest, ACopyIsANeverSavedUntitledSchedule)

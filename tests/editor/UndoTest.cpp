@@ -195,6 +195,33 @@ TEST_F(EditModelTest, AChangeTheHistoryDoesNotHoldKeepsTheScheduleModified)
     EXPECT_EQ(schedule.GetNote(2), "a note");
 }
 
+TEST_F(EditModelTest, AChangedColumnWidthSurvivesUndoingBackToTheSave)
+{
+    Bind({{"a"}, {"b"}});
+    schedule.SetModified(false);
+    model.MarkSaved();
+    model.CommitCellText(1, 1, "typed");
+    model.SetDisplayWidth(2, 140);
+    model.Undo();
+    EXPECT_EQ(schedule.GetCellText(1, 1), "a");
+    EXPECT_EQ(schedule.DisplayWidth(2), 140);
+    EXPECT_TRUE(schedule.Modified());
+}
+
+TEST_F(EditModelTest, AnUnchangedColumnWidthLeavesTheScheduleAsItWas)
+{
+    Bind({{"a"}});
+    schedule.SetDisplayWidth(2, 90);
+    schedule.SetModified(false);
+    model.MarkSaved();
+    model.SetDisplayWidth(2, 90);
+    model.SetDisplayWidth(9, 50);
+    EXPECT_FALSE(schedule.Modified());
+    model.CommitCellText(1, 1, "typed");
+    model.Undo();
+    EXPECT_FALSE(schedule.Modified());
+}
+
 TEST_F(EditModelTest, BindingAModifiedScheduleKeepsItModifiedAfterUndoingEverything)
 {
     MakeEditSchedule(schedule, {{"a"}});

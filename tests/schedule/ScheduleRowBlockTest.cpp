@@ -1,6 +1,8 @@
 #include "schedule/Schedule.h"
 #include "support/ScheduleRows.h"
 
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using namespace lm;
@@ -68,4 +70,37 @@ TEST(ScheduleRowBlock, AnExactCopyKeepsItsOwnNameModifiedAndView)
     EXPECT_EQ(copy.GetCellValue(2, 1), 123456789.125L);
     EXPECT_EQ(copy.ColumnTotal(2), source.ColumnTotal(2));
     EXPECT_EQ(copy.ColumnHeading(1), "Name");
+}
+
+TEST(ScheduleRowBlock, ASnapshotOfAScheduleWithoutColumnsCopiesItsEmptyRecords)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath("Empty.SCD");
+    {
+        TSchedule written;
+        for (int n = 0; n < 3; ++n) {
+            int row = 0;
+            ASSERT_TRUE(written.AppendRow(row));
+        }
+        written.SetNote(2, "kept");
+        ASSERT_TRUE(written.SaveToFile(path));
+    }
+    // Rows read from a file of no columns hold no bytes at all.
+    TSchedule read;
+    ASSERT_TRUE(read.LoadFromFile(path));
+    ASSERT_EQ(read.ColCount(), 0);
+    ASSERT_EQ(read.RowCount(), 3);
+
+    TSchedule snapshot;
+    snapshot.CopyExactFrom(read);
+    EXPECT_EQ(snapshot.RowCount(), 3);
+    EXPECT_EQ(snapshot.GetNote(2), "kept");
+    TRowBlock block = snapshot.TakeRows(1, 2);
+    EXPECT_EQ(snapshot.RowCount(), 1);
+    ASSERT_TRUE(snapshot.PutBackRows(2, block));
+    EXPECT_EQ(snapshot.RowCount(), 3);
+    EXPECT_EQ(snapshot.GetNote(3), "kept");
+    read.CopyExactFrom(snapshot);
+    EXPECT_EQ(read.RowCount(), 3);
 }

@@ -276,6 +276,57 @@ TEST_F(ScheduleEditorPageTest, TabsFollowTheOpenFilesAndAnOpenFileIsNotReadAgain
     EXPECT_EQ(messages.errors, QStringList({"File not found - Missing.SCD"}));
 }
 
+TEST_F(ScheduleEditorPageTest, ReleasingAnotherTabsFileKeepsTheCurrentTab)
+{
+    RecordingMessages messages;
+    const QString lodging = QDir(m_folder).filePath("Lodging Receipts.SCD");
+    const QString assets = QDir(m_folder).filePath("Fixed Asset Purchases.SCD");
+    ASSERT_TRUE(m_page->OpenFile(SalesJournal()));
+    ASSERT_TRUE(m_page->OpenFile(lodging));
+    ASSERT_TRUE(m_page->OpenFile(assets));
+    ASSERT_EQ(m_page->CurrentIndex(), 2);
+
+    EXPECT_TRUE(m_page->ReleaseFile(SalesJournal()));
+    EXPECT_EQ(m_page->TabBar()->count(), 2);
+    EXPECT_EQ(m_page->TabBar()->tabText(m_page->CurrentIndex()), "Fixed Asset Purchases");
+    EXPECT_EQ(Grid()->Schedule(), m_page->OpenSchedule(assets));
+
+    // Closing the current tab shows the one to its left.
+    EXPECT_TRUE(m_page->CloseCurrent());
+    EXPECT_EQ(Grid()->Schedule(), m_page->OpenSchedule(lodging));
+}
+
+TEST_F(ScheduleEditorPageTest, DittoWithF8ActsOnceWithAndWithoutTheEditor)
+{
+    RecordingMessages messages;
+    ASSERT_TRUE(m_page->OpenFile(SalesJournal()));
+    TSchedule &schedule = *Grid()->Schedule();
+    const auto rowTexts = [&](int row) {
+        QStringList texts;
+        for (int col = 1; col <= schedule.ColCount(); ++col)
+            texts << schedule.GetCellText(col, row);
+        return texts;
+    };
+    const QString above = schedule.GetCellText(kCustomer, 1);
+    // A second ditto would also fill the cell the first one advanced to.
+    for (const bool editing : {false, true}) {
+        const int row = editing ? 3 : 2;
+        QStringList expected = rowTexts(row);
+        expected[kCustomer - 1] = editing ? "Q" + above.mid(1) : above;
+        Grid()->Model().SetCurrentCell(kCustomer, row);
+        Grid()->setFocus();
+        if (editing) {
+            QTest::keyClick(Focus(), 'Q');
+            ASSERT_TRUE(Grid()->IsEditing());
+        }
+        QTest::keyClick(Focus(), Qt::Key_F8);
+        EXPECT_FALSE(Grid()->IsEditing());
+        EXPECT_EQ(rowTexts(row), expected) << editing;
+        EXPECT_EQ(Grid()->Model().CurrentRow(), row);
+        EXPECT_GT(Grid()->Model().CurrentCol(), kCustomer);
+    }
+}
+
 TEST_F(ScheduleEditorPageTest, TheMenusCarryTheirCaptionsAndOnlyWorkingItemsAreEnabled)
 {
     QMenu *file = m_page->PageMenus().value(0);
@@ -364,12 +415,15 @@ TEST_F(ScheduleEditorPageTest, TheAuditFolderHandsItsUnsavedScheduleToThePage)
     EXPECT_EQ(m_page->TabBar()->tabText(0), "Sales Journal *");
     EXPECT_EQ(Grid()->Schedule()->GetCellText(kCustomer, 1), "Unsaved work");
     EXPECT_EQ(Grid()->Schedule()->FileName(), SalesJournal());
+    // Until it is saved the work stays recoverable after a crash.
+    EXPECT_EQ(CellOnDisk(SalesJournal() + ".LM$", kCustomer, 1), "Unsaved work");
 
     // Closing the folder asks to save the schedule first.
     messages.choices = {TAnswer::Yes};
     ASSERT_TRUE(audit.Close());
     EXPECT_EQ(m_page->TabBar()->count(), 0);
     EXPECT_EQ(CellOnDisk(SalesJournal(), kCustomer, 1), "Unsaved work");
+    EXPECT_FALSE(QFile::exists(SalesJournal() + ".LM$"));
 }
 
 TEST_F(ScheduleEditorPageTest, SaveAsAsksThroughTheFileAskerAndRenamesTheTab)
@@ -420,6 +474,21 @@ TEST_F(ScheduleEditorPageTest, ATypedUnknownTaxCodeIsReportedAndKept)
     TypeIntoCell(codeCol, 1, "QQ");
     EXPECT_EQ(messages.warnings, QStringList({"QQ is not a valid tax code."}));
     EXPECT_EQ(Grid()->Schedule()->GetCellText(codeCol, 1), "QQ");
+
+    // Commands over many rows and undo write without a warning per row.
+    Grid()->Model().SetCurrentCell(codeCol, 1);
+    Grid()->FillDown();
+    const int rows = Grid()->Schedule()->RowCount();
+    ASSERT_GT(rows, 2);
+    EXPECT_EQ(Grid()->Schedule()->GetCellText(codeCol, rows), "QQ");
+    Grid()->Undo();
+    EXPECT_NE(Grid()->Schedule()->GetCellText(codeCol, rows), "QQ");
+    EXPECT_EQ(messages.warnings.size(), 1);
+    // Ditto is a single edit: it is checked.
+    Grid()->Model().SetCurrentCell(codeCol, 2);
+    Grid()->Ditto();
+    EXPECT_EQ(Grid()->Schedule()->GetCellText(codeCol, 2), "QQ");
+    EXPECT_EQ(messages.warnings.size(), 2);
 
     Configuration().SetValue("ValidateData", validate);
     SetStateSystemFolder(QString());

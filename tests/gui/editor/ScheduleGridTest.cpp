@@ -675,6 +675,106 @@ TEST_F(ScheduleGridTest, SwitchingSchedulesRestoresTheView)
     EXPECT_EQ(m_grid->verticalScrollBar()->value(), top - 1);
 }
 
+TEST_F(ScheduleGridTest, EachScheduleComesBackAtItsOwnScrollPosition)
+{
+    for (int n = 4; n <= 300; ++n) {
+        int row = 0;
+        m_schedule.AppendRow(row);
+    }
+    m_grid->Reload();
+    TSchedule other;
+    BuildSchedule(other, 40);
+    other.ViewPosition() = TViewPosition{15, kCustomer, 10, 1};
+    Go(kAmount, 250);
+    m_grid->ScrollTo(240, 1);
+    ASSERT_EQ(m_grid->TopRow(), 240);
+
+    // The grid scrolled far down: the shorter schedule's range must not clamp it into a position of its own.
+    m_grid->SetSchedule(&other);
+    EXPECT_EQ(m_grid->TopRow(), 10);
+    EXPECT_EQ(m_grid->Model().CurrentRow(), 15);
+    EXPECT_EQ(other.ViewPosition().TopRow, 10);
+    EXPECT_EQ(m_schedule.ViewPosition().TopRow, 240);
+
+    m_grid->SetSchedule(&m_schedule);
+    EXPECT_EQ(m_grid->TopRow(), 240);
+    EXPECT_EQ(m_grid->verticalScrollBar()->value(), 239);
+    EXPECT_EQ(m_grid->Model().CurrentRow(), 250);
+    EXPECT_EQ(other.ViewPosition().TopRow, 10);
+}
+
+TEST_F(ScheduleGridTest, KeysStepOverHiddenColumnsAndOpenNoEditorOnOne)
+{
+    TColumnDef def = m_schedule.ColumnDef(kSold);
+    def.Hidden = true;
+    m_schedule.SetColumnDef(kSold, def);
+    m_grid->Reload();
+    ASSERT_EQ(m_grid->ColumnWidth(kSold), 0);
+    Go(kCustomer, 1);
+    QTest::keyClick(m_grid.get(), Qt::Key_Right);
+    EXPECT_EQ(m_grid->Model().CurrentCol(), kAmount);
+    QTest::keyClick(m_grid.get(), Qt::Key_Left);
+    EXPECT_EQ(m_grid->Model().CurrentCol(), kCustomer);
+    QTest::keyClick(m_grid.get(), Qt::Key_Tab);
+    EXPECT_EQ(m_grid->Model().CurrentCol(), kAmount);
+
+    // Reached some other way, the hidden cell takes no typing.
+    Go(kSold, 1);
+    QTest::keyClicks(m_grid.get(), QStringLiteral("1"));
+    QTest::keyClick(m_grid.get(), Qt::Key_Plus);
+    EXPECT_FALSE(m_grid->IsEditing());
+    EXPECT_TRUE(m_schedule.GetCellText(kSold, 1).isEmpty());
+}
+
+TEST_F(ScheduleGridTest, AScheduleWithoutColumnsTakesNoTyping)
+{
+    TSchedule empty;
+    m_grid->SetSchedule(&empty);
+    QTest::keyClicks(m_grid.get(), QStringLiteral("x"));
+    QTest::keyClick(m_grid.get(), Qt::Key_Plus);
+    QTest::keyClick(m_grid.get(), Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_FALSE(m_grid->IsEditing());
+    QTest::keyClick(m_grid.get(), Qt::Key_Right);
+    QTest::keyClick(m_grid.get(), Qt::Key_End);
+    EXPECT_FALSE(m_grid->IsEditing());
+    m_grid->SetSchedule(&m_schedule);
+}
+
+TEST_F(ScheduleGridTest, ACellEnteredIsSignalledForSingleEditsOnly)
+{
+    std::vector<std::pair<int, int>> entered;
+    QObject::connect(m_grid.get(), &TScheduleGrid::CellEntered,
+                     [&](int col, int row) { entered.push_back({col, row}); });
+    Go(kCustomer, 1);
+    Type(QStringLiteral("Typed"));
+    Go(kExempt, 2);
+    QTest::keyClicks(m_grid.get(), QStringLiteral("x"));
+    Go(kCustomer, 2);
+    m_grid->Ditto();
+    EXPECT_EQ(entered, (std::vector<std::pair<int, int>>{{kCustomer, 1}, {kExempt, 2}, {kCustomer, 2}}));
+
+    Go(kCustomer, 1);
+    m_grid->FillDown();
+    m_grid->Undo();
+    m_grid->Undo();
+    EXPECT_EQ(m_schedule.GetCellText(kCustomer, 3), QStringLiteral("Customer 3"));
+    EXPECT_EQ(entered.size(), 3u);
+}
+
+TEST_F(ScheduleGridTest, AutoCompletionStopsLookingOnceATypedStartFindsNothing)
+{
+    m_schedule.SetCellText(kCustomer, 1, QStringLiteral("Florence"));
+    m_grid->SetUseAutoCompletion(true);
+    Go(kCustomer, 3);
+    QTest::keyClicks(m_grid.get(), QStringLiteral("Flz"));
+    EXPECT_EQ(m_grid->Editor()->text(), QStringLiteral("Flz"));
+    // Taking the miss back looks again.
+    QTest::keyClick(m_grid.get(), Qt::Key_Backspace);
+    QTest::keyClicks(m_grid.get(), QStringLiteral("o"));
+    EXPECT_EQ(m_grid->Editor()->text(), QStringLiteral("Florence"));
+    m_grid->CancelEdit();
+}
+
 TEST_F(ScheduleGridTest, WrapTextMakesRowsTallEnoughForTheirText)
 {
     m_schedule.SetCellText(kCustomer, 1, QStringLiteral("Wide words wrapping"));
