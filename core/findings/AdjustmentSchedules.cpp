@@ -155,7 +155,7 @@ TReportEngine::TSlotResult TReportEngine::SlotResultOf(const QString &text, QCha
     const QString padded = code.leftJustified(5, u' ');
     result.InScope = !result.Blank && CodeInScope(padded);
     if (result.InScope) {
-        const QString key = TaxKeyOf(code, category);
+        const QString key = padded + category;
         if (TaxCodeRow(taxType, key) == 0)
             result.Warning = QStringLiteral("Invalid Tax Code -> ") + code;
         else if (RateColumnOfKey(key) == 0)

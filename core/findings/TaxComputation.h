@@ -6,8 +6,9 @@ namespace lm {
 
 class TSchedule;
 
-// The key of a code on the Tax Rates table: the code padded or cut to five
-// characters, then the rate category.
+// The key under which an entry check looks a typed code up: the code padded or
+// cut to five characters, then the rate category. (The findings pad without
+// cutting: a longer code stays whole in their key list.)
 QString TaxKeyOf(const QString &code, QChar category);
 // The last column with the Tax Category significance; 0 when there is none.
 int TaxCategoryColumn(const TSchedule &schedule);
