@@ -11,6 +11,7 @@
 #include "shell/CommandLine.h"
 #include "shell/ConfigurationFiles.h"
 #include "shell/FileAssociations.h"
+#include "shell/HandOverQueue.h"
 #include "shell/MainWindow.h"
 #include "shell/ProgramArguments.h"
 #include "shell/ProgramSeed.h"
@@ -83,8 +84,8 @@ int main(int argc, char **argv)
     BootLog(QStringLiteral("Creating Configuration form.."));
     TConfigurationPage configurationPage;
     BootLog(QStringLiteral("Creating Edit form.."));
+    // Made after the main window: the page registers itself with it.
     TScheduleEditorPage scheduleEditor;
-    window.AddEditorWindow(&scheduleEditor);
     BootLog(QStringLiteral("All forms created."));
 
     window.SetConfigurationOpener([&configurationPage](int tab) { configurationPage.ShowTab(tab); });
@@ -99,12 +100,13 @@ int main(int argc, char **argv)
             dialog->show();
         });
 
-    QObject::connect(&instance, &TSingleInstance::FileHandedOver, &window, [&window](const QString &file) {
+    THandOverQueue handedOver([&window](const QString &file) { window.OpenFromCommandLine(file); });
+    QObject::connect(&instance, &TSingleInstance::FileHandedOver, &window, [&window, &handedOver](const QString &file) {
         window.showNormal();
         window.raise();
         window.activateWindow();
         if (!file.isEmpty())
-            window.OpenFromCommandLine(file);
+            handedOver.Add(file);
     });
 
     window.show();
@@ -116,6 +118,7 @@ int main(int argc, char **argv)
         SetMessageHandler(nullptr);
         return 1;
     }
+    handedOver.Release();
     if (unattended) {
         // The picture shows the whole workbench whatever the size of the virtual screen.
         window.resize(window.size().expandedTo(QSize(1280, 800)));

@@ -129,6 +129,39 @@ bool WriteFileSafely(const QString &path, const QByteArray &bytes, bool keepBack
     return false;
 }
 
+namespace {
+
+// In bounded pieces: a copied attachment may be larger than memory allows at once.
+bool CopyIntoTempFile(const QString &source, const QString &tempPath)
+{
+    constexpr qint64 kPieceSize = 1024 * 1024;
+    QFile from(source);
+    if (QFileInfo(source).isDir() || !from.open(QIODevice::ReadOnly))
+        return false;
+    QFile to(tempPath);
+    if (!to.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    while (!from.atEnd()) {
+        const QByteArray piece = from.read(kPieceSize);
+        if (piece.isEmpty() && from.error() != QFileDevice::NoError)
+            return false;
+        if (to.write(piece) != piece.size())
+            return false;
+    }
+    return from.error() == QFileDevice::NoError && SyncToDisk(to);
+}
+
+} // namespace
+
+bool CopyFileSafely(const QString &source, const QString &target, bool keepBackups)
+{
+    const QString temp = TempPathOf(target);
+    if (CopyIntoTempFile(source, temp) && CommitFile(temp, target, keepBackups))
+        return true;
+    QFile::remove(temp);
+    return false;
+}
+
 bool RenameWithoutReplacing(const QString &from, const QString &to)
 {
     const QByteArray source = QFile::encodeName(from);

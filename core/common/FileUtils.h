@@ -43,6 +43,10 @@ bool WriteTempFile(const QString &tempPath, const QByteArray &bytes);
 // Writes through the temporary file and commits it (creating the folder when
 // missing); false, with the previous file untouched and no temporary file left.
 bool WriteFileSafely(const QString &path, const QByteArray &bytes, bool keepBackups = false);
+// Copies `source` through the temporary file of `target`, puts the copy on the
+// disk and commits it; false, with the target untouched and no temporary file
+// left, when the source cannot be read or the copy not written.
+bool CopyFileSafely(const QString &source, const QString &target, bool keepBackups);
 
 // Moves a file or folder to a name that is not taken; never replaces an existing
 // entry. False when the target exists or the move fails.

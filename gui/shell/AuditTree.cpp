@@ -11,7 +11,6 @@
 
 #include <QDir>
 #include <QDragMoveEvent>
-#include <QFile>
 #include <QFileInfo>
 #include <QHelpEvent>
 #include <QStyledItemDelegate>
@@ -336,6 +335,15 @@ bool TAuditTree::CanDrop(const QTreeWidgetItem *source, const QTreeWidgetItem *t
     return from && to && from != to;
 }
 
+bool TAuditTree::MayReplace(const QString &path) const
+{
+    // An editor holding the file would write its own copy over the new one.
+    if (!FileState(path))
+        return true;
+    ShowError(QFileInfo(path).fileName() + QStringLiteral(" is open in its editor: close it before replacing it."));
+    return false;
+}
+
 bool TAuditTree::DropFile(const QTreeWidgetItem *source, const QTreeWidgetItem *target)
 {
     if (!CanDrop(source, target))
@@ -345,20 +353,13 @@ bool TAuditTree::DropFile(const QTreeWidgetItem *source, const QTreeWidgetItem *
     const QString name = QFileInfo(sourcePath).fileName();
     const QString existing = FindFileCaseless(to->FilePath(name));
     const bool replacing = QFileInfo::exists(existing);
-    // An editor holding the file would write its own copy over the dropped one.
-    if (replacing && FileState(existing)) {
-        ShowError(name + QStringLiteral(" is open in its editor: close it before replacing it."));
+    if (replacing && !MayReplace(existing))
         return false;
-    }
     if (replacing && !Confirm(name + QStringLiteral(" will be overwritten!") + QStringLiteral("\r\n")
                               + QStringLiteral("Continue?")))
         return false;
     const QString targetPath = replacing ? existing : to->FilePath(name);
-    const QString temp = TempPathOf(targetPath);
-    QFile::remove(temp);
-    if (!QFile::copy(sourcePath, temp)
-        || !CommitFile(temp, targetPath, Configuration().IsChecked(QStringLiteral("UseBackups")))) {
-        QFile::remove(temp);
+    if (!CopyFileSafely(sourcePath, targetPath, Configuration().IsChecked(QStringLiteral("UseBackups")))) {
         ShowError(QStringLiteral("%1 could not be copied to %2.").arg(sourcePath, to->FolderPath()));
         return false;
     }

@@ -70,6 +70,8 @@ public:
     // The hint of a node: a folder's description, nothing elsewhere.
     QString NodeHint(const QTreeWidgetItem *item) const;
 
+    // False, after saying so, when an editor holds the file that a copy would replace.
+    bool MayReplace(const QString &path) const;
     // A file node may be dropped on any node of another folder.
     bool CanDrop(const QTreeWidgetItem *source, const QTreeWidgetItem *target) const;
     // Copies the file into the target's folder (asking before it replaces one)

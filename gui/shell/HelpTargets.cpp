@@ -12,11 +12,22 @@ namespace lm {
 
 namespace {
 
-QString ExistingFile(const QString &folder, const QString &name)
+// What a help item may name: documents the desktop shows, never a program or a launcher.
+bool IsDocumentName(const QString &name)
+{
+    static const QStringList documentSuffixes{
+        QStringLiteral("pdf"), QStringLiteral("chm"), QStringLiteral("hlp"),  QStringLiteral("htm"),
+        QStringLiteral("html"), QStringLiteral("txt"), QStringLiteral("rtf"), QStringLiteral("doc"),
+        QStringLiteral("docx"), QStringLiteral("odt"), QStringLiteral("xls"), QStringLiteral("xlsx"),
+        QStringLiteral("ods"), QStringLiteral("csv"), QStringLiteral("png"),  QStringLiteral("jpg")};
+    return documentSuffixes.contains(QFileInfo(name).suffix().toLower());
+}
+
+QString ExistingFile(const QString &folder, const QString &bareName)
 {
     if (folder.isEmpty())
         return QString();
-    const QString path = FindFileCaseless(QDir(folder).filePath(name));
+    const QString path = FindFileCaseless(QDir(folder).filePath(bareName));
     return QFileInfo(path).isFile() ? path : QString();
 }
 
@@ -31,13 +42,19 @@ QUrl HelpTargetUrl(const QString &target)
     if (address.isValid() && (address.scheme() == u"http" || address.scheme() == u"https")
         && !address.host().isEmpty())
         return address;
+    if (!IsDocumentName(trimmed))
+        return QUrl();
+    if (QDir::isAbsolutePath(trimmed)) {
+        const QString path = FindFileCaseless(QDir::cleanPath(trimmed));
+        return QFileInfo(path).isFile() ? QUrl::fromLocalFile(path) : QUrl();
+    }
+    // A name is looked up in the two folders only: "../" never leads out of them.
+    const QString bareName = BareFileName(trimmed);
     for (const QString &folder : {ProgramFolder(), StateSystemFolder()}) {
-        const QString path = ExistingFile(folder, trimmed);
+        const QString path = ExistingFile(folder, bareName);
         if (!path.isEmpty())
             return QUrl::fromLocalFile(path);
     }
-    if (QDir::isAbsolutePath(trimmed) && QFileInfo(trimmed).isFile())
-        return QUrl::fromLocalFile(trimmed);
     return QUrl();
 }
 

@@ -6,11 +6,12 @@
 namespace lm {
 
 // What the Help menu may open: web addresses (http, https) and documents that
-// exist; nothing is ever run as a command.
+// exist (by their extension: .pdf, .chm, .hlp, .htm, .html, .txt, .rtf, .doc,
+// .docx, .odt, .xls, .xlsx, .ods, .csv, .png, .jpg); nothing is ever run.
 
-// A web address as is; else a file of that name in the program folder, else
-// in the state system folder, else the name as written when it is an existing
-// file. An invalid address when it is none of these.
+// A web address as is; else, for a document, the existing file of a full path,
+// or the file of a name's bare name in the program folder, else in the state
+// system folder. An invalid address when it is none of these.
 QUrl HelpTargetUrl(const QString &target);
 
 // Opens the address with the desktop's program for it; an error message when

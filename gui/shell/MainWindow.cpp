@@ -23,7 +23,6 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QKeyEvent>
@@ -182,16 +181,6 @@ void TMainWindow::HostPage(TWorkbenchPage *page)
     m_explorer->AuditTree()->viewport()->update();
 }
 
-namespace {
-
-// A menu's title as the user reads it: without its accelerator marks.
-QString MenuTitle(const QString &text)
-{
-    return QString(text).remove(QLatin1Char('&')).trimmed();
-}
-
-} // namespace
-
 void TMainWindow::MergeMenu(const QList<QMenu *> &menus)
 {
     for (const QPointer<QMenu> &menu : std::as_const(m_mergedMenus))
@@ -207,7 +196,7 @@ void TMainWindow::MergeMenu(const QList<QMenu *> &menus)
     for (QMenu *menu : menus) {
         QAction *before = m_helpMenu ? m_helpMenu->menuAction() : nullptr;
         for (QAction *mainMenu : mainMenus) {
-            if (MenuTitle(mainMenu->text()) == MenuTitle(menu->title())) {
+            if (WithoutAmpersands(mainMenu->text()) == WithoutAmpersands(menu->title())) {
                 before = mainMenu;
                 mainMenu->setVisible(false);
                 m_replacedMenus << mainMenu;
@@ -441,6 +430,11 @@ void TMainWindow::closeEvent(QCloseEvent *event)
         return;
     }
     m_closing = true;
+    if (!MayLeaveConfiguration()) {
+        m_closing = false;
+        event->ignore();
+        return;
+    }
     for (IEditorWindow *editor : m_editors) {
         if (!editor->CloseAll()) {
             m_closing = false;
@@ -457,6 +451,18 @@ void TMainWindow::closeEvent(QCloseEvent *event)
     ShowExplorerView();
     m_closed = true;
     event->accept();
+}
+
+// Changes made on the configuration page are saved or dropped as when the page
+// is left; asked first, so that a refusal leaves the editors' files open.
+bool TMainWindow::MayLeaveConfiguration()
+{
+    for (int i = 0; i < m_pageArea->count(); ++i) {
+        auto *page = qobject_cast<TWorkbenchPage *>(m_pageArea->widget(i));
+        if (page && page->PageType() == TPageType::Configuration && !page->LeavePage())
+            return false;
+    }
+    return true;
 }
 
 void TMainWindow::keyPressEvent(QKeyEvent *event)
@@ -589,29 +595,23 @@ void TMainWindow::OpenSelectedNode()
     else if (level == TAuditTree::FileLevel)
         again = tree->FileNode(folderNode, path);
     tree->setCurrentItem(again ? again : folderNode);
-    if (level == TAuditTree::FileLevel) {
-        OpenFileByKind(path, kind);
+    if (level == TAuditTree::FileLevel && OpenFileByKind(path, kind))
         HideExplorerAfterOpening();
-    }
 }
 
-void TMainWindow::OpenFileByKind(const QString &path, FileKind kind)
+// Files of a kind that no window of this program takes are not opened: their node is only selected.
+bool TMainWindow::OpenFileByKind(const QString &path, FileKind kind)
 {
     if (kind == fkOther || kind == fkPdf || kind == fkNoExtension) {
         if (!QFileInfo(path).isFile()) {
             ShowError(QStringLiteral("The attachment file cannot be located."));
-            return;
+            return false;
         }
         OpenWithDesktop(path);
-        return;
+        return true;
     }
     IFolderClient *client = FolderClientFor(kind);
-    if (!client) {
-        ShowInformation(QStringLiteral("%1 cannot be opened: this program has no window for its kind yet.")
-                            .arg(QFileInfo(path).fileName()));
-        return;
-    }
-    client->OpenFile(path);
+    return client && client->OpenFile(path);
 }
 
 void TMainWindow::OpenWithDesktop(const QString &path)
@@ -708,8 +708,8 @@ void TMainWindow::OpenFromCommandLine(const QString &path)
         InstallTemplate(full);
         return;
     }
-    ShowInformation(QStringLiteral("%1 cannot be opened: this program has no window for its kind yet.")
-                        .arg(QFileInfo(full).fileName()));
+    if (IFolderClient *client = FolderClientFor(kind))
+        client->OpenFile(full);
 }
 
 void TMainWindow::InstallTemplate(const QString &path)
@@ -727,10 +727,7 @@ void TMainWindow::InstallTemplate(const QString &path)
     if (replacing && !Confirm(QStringLiteral("Template ") + name + QStringLiteral(" already exists, overwrite?")))
         return;
     const QString target = replacing ? existing : QDir(folder).filePath(name);
-    const QString temp = TempPathOf(target);
-    QFile::remove(temp);
-    if (!QFile::copy(path, temp) || !CommitFile(temp, target, false)) {
-        QFile::remove(temp);
+    if (!CopyFileSafely(path, target, false)) {
         ShowError(QStringLiteral("%1 could not be copied to %2.").arg(path, folder));
         return;
     }
@@ -777,31 +774,30 @@ void TMainWindow::CloseOpenFolder()
     ShowCurrentTaxpayer();
 }
 
-void TMainWindow::DeleteFileNode(QTreeWidgetItem *item)
+// Nodes are named by their folder and path, not held: letting go of a file, a
+// timed save or a question's message loop rebuilds the folder's nodes.
+void TMainWindow::DeleteFileNode(TAudit *audit, const QString &path)
 {
     TAuditTree *tree = m_explorer->AuditTree();
-    TAudit *audit = tree->AuditOf(item);
-    const QString path = TAuditTree::FilePathOf(item);
     const QString name = QFileInfo(path).fileName();
     if (!audit || !Confirm(QStringLiteral("OK to delete ") + name + QStringLiteral("?")))
         return;
     // The editor holding the file lets go of it first (saving as it must).
     if (tree->FileState(path)) {
-        IFolderClient *client = FolderClientFor(TAuditTree::FileKindOfNode(item));
+        IFolderClient *client = FolderClientFor(FileKindOf(path));
         if (client && !client->ReleaseFile(path))
             return;
     }
-    QTreeWidgetItem *folderNode = tree->FolderNodeOf(item);
     audit->DeleteFile(name);
+    QTreeWidgetItem *folderNode = tree->FolderNode(audit);
     tree->RefreshFolder(folderNode);
     tree->setCurrentItem(folderNode);
 }
 
-void TMainWindow::RenameFileNode(QTreeWidgetItem *item)
+void TMainWindow::RenameFileNode(TAudit *audit, const QString &path)
 {
     TAuditTree *tree = m_explorer->AuditTree();
-    TAudit *audit = tree->AuditOf(item);
-    const QFileInfo file(TAuditTree::FilePathOf(item));
+    const QFileInfo file(path);
     if (!audit)
         return;
     const std::optional<QString> typed =
@@ -814,11 +810,11 @@ void TMainWindow::RenameFileNode(QTreeWidgetItem *item)
     }
     const QString suffix = file.suffix().isEmpty() ? QString() : u'.' + file.suffix();
     const QString newName = typed->trimmed() + suffix;
-    QTreeWidgetItem *folderNode = tree->FolderNodeOf(item);
     if (newName.contains(u'/') || newName.contains(u'\\') || !audit->RenameFile(file.fileName(), newName)) {
         ShowError(QStringLiteral("%1 could not be renamed to %2.").arg(file.fileName(), newName));
         return;
     }
+    QTreeWidgetItem *folderNode = tree->FolderNode(audit);
     tree->RefreshFolder(folderNode);
     QTreeWidgetItem *renamed = tree->FileNode(folderNode, audit->FilePath(newName));
     tree->setCurrentItem(renamed ? renamed : folderNode);
@@ -836,15 +832,14 @@ void TMainWindow::AttachFile()
     const QString name = QFileInfo(source).fileName();
     const QString existing = FindFileCaseless(audit->FilePath(name));
     if (QFileInfo(existing).canonicalFilePath() != QFileInfo(source).canonicalFilePath()) {
-        if (QFileInfo::exists(existing)
+        const bool replacing = QFileInfo::exists(existing);
+        if (replacing && !m_explorer->AuditTree()->MayReplace(existing))
+            return;
+        if (replacing
             && !Confirm(name + QStringLiteral(" will be overwritten!") + QStringLiteral("\r\n") + QStringLiteral("Continue?")))
             return;
-        const QString target = QFileInfo::exists(existing) ? existing : audit->FilePath(name);
-        const QString temp = TempPathOf(target);
-        QFile::remove(temp);
-        if (!QFile::copy(source, temp)
-            || !CommitFile(temp, target, Configuration().IsChecked(QStringLiteral("UseBackups")))) {
-            QFile::remove(temp);
+        const QString target = replacing ? existing : audit->FilePath(name);
+        if (!CopyFileSafely(source, target, Configuration().IsChecked(QStringLiteral("UseBackups")))) {
             ShowError(QStringLiteral("%1 could not be copied to %2.").arg(source, audit->FolderPath()));
             return;
         }

@@ -26,7 +26,11 @@ namespace lm {
 class IEditorWindow;
 class IShellAsker;
 class IStateChooser;
+class TAudit;
 class TExplorerPanel;
+
+// A caption as the user reads it: without its accelerator marks.
+QString WithoutAmpersands(QString caption);
 
 // The single frame of the program: the explorer on the left, the page area on
 // the right (the logo, or one hosted page with its menus and toolbar), the
@@ -109,21 +113,22 @@ private:
     // Start-up and shutdown.
     void RestorePlacement();
     void SaveWindowSettings();
+    bool MayLeaveConfiguration();
     void RestoreMenuSettings();
     void LoadBackgroundLogo();
 
     // The explorer.
     bool ActivateFolderNode(QTreeWidgetItem *folderNode);
     void ShowCurrentTaxpayer();
-    void OpenFileByKind(const QString &path, FileKind kind);
+    bool OpenFileByKind(const QString &path, FileKind kind);
     void OpenWithDesktop(const QString &path);
     void InstallTemplate(const QString &path);
     void SelectGroupOfOpenFolder(int groupCode);
     void RefreshAll();
     void RefreshFolderOf(QTreeWidgetItem *item);
     void CloseOpenFolder();
-    void DeleteFileNode(QTreeWidgetItem *item);
-    void RenameFileNode(QTreeWidgetItem *item);
+    void DeleteFileNode(TAudit *audit, const QString &path);
+    void RenameFileNode(TAudit *audit, const QString &path);
     void AttachFile();
     void NewAuditFolder();
     void ShowAuditTreeMenu(const QPoint &position);

@@ -82,11 +82,6 @@ QString CalculatorProgram()
     return QString();
 }
 
-QString WithoutAmpersands(QString text)
-{
-    return text.remove(u'&');
-}
-
 QAction *FindIn(const QList<QAction *> &actions, const QString &caption)
 {
     for (QAction *action : actions) {
@@ -100,6 +95,11 @@ QAction *FindIn(const QList<QAction *> &actions, const QString &caption)
 }
 
 } // namespace
+
+QString WithoutAmpersands(QString caption)
+{
+    return caption.remove(u'&').trimmed();
+}
 
 QAction *TMainWindow::AddItem(QMenu *menu, const QString &caption, const std::function<void()> &action)
 {
@@ -343,9 +343,10 @@ QMenu *TMainWindow::AuditTreeMenu(QTreeWidgetItem *item)
     if (level == TAuditTree::GroupLevel)
         AddItem(menu, QStringLiteral("Refresh All"), [this] { RefreshAll(); });
     if (level == TAuditTree::FolderLevel) {
-        AddItem(menu, QStringLiteral("&Refresh"), [this, item] { RefreshFolderOf(item); });
-        AddItem(menu, QStringLiteral("Close All"), [this] { CloseOpenFolder(); });
         TAudit *audit = tree->AuditOf(item);
+        AddItem(menu, QStringLiteral("&Refresh"),
+                [this, audit] { RefreshFolderOf(m_explorer->AuditTree()->FolderNode(audit)); });
+        AddItem(menu, QStringLiteral("Close All"), [this] { CloseOpenFolder(); });
         AddItem(menu, QStringLiteral("&Delete Backup Files"), [this, audit] {
             audit->DeleteBackupFiles();
             RefreshFolderOf(m_explorer->AuditTree()->FolderNode(audit));
@@ -358,8 +359,11 @@ QMenu *TMainWindow::AuditTreeMenu(QTreeWidgetItem *item)
             AddItem(menu, QStringLiteral("New..."));
     }
     if (level == TAuditTree::FileLevel) {
-        AddItem(menu, QStringLiteral("Delete File"), [this, item] { DeleteFileNode(item); });
-        AddItem(menu, QStringLiteral("Rename File"), [this, item] { RenameFileNode(item); });
+        // The node may be rebuilt while the menu is up (a timed save): its folder and path are kept.
+        TAudit *audit = tree->AuditOf(item);
+        const QString path = TAuditTree::FilePathOf(item);
+        AddItem(menu, QStringLiteral("Delete File"), [this, audit, path] { DeleteFileNode(audit, path); });
+        AddItem(menu, QStringLiteral("Rename File"), [this, audit, path] { RenameFileNode(audit, path); });
         static const QStringList importable{QStringLiteral("TXT"), QStringLiteral("CSV"), QStringLiteral("WK1"),
                                             QStringLiteral("DBF"), QStringLiteral("MDB"), QStringLiteral("XLS"),
                                             QStringLiteral("WB1"), QStringLiteral("WB2"), QStringLiteral("WB3")};

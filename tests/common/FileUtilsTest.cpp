@@ -139,3 +139,39 @@ TEST(FileUtils, RenameWithoutReplacingNeverReplaces)
     EXPECT_TRUE(RenameWithoutReplacing(dir.filePath("a"), dir.filePath("c")));
     EXPECT_EQ(Read(dir.filePath("c")), "a");
 }
+
+TEST(FileUtils, ACopyReplacesTheTargetThroughItsTemporaryFile)
+{
+    QTemporaryDir dir;
+    const QByteArray large(3 * 1024 * 1024 + 17, 'q');
+    Write(dir.filePath("source.pdf"), large);
+    Write(dir.filePath("Guide.pdf"), "old");
+    ASSERT_TRUE(CopyFileSafely(dir.filePath("source.pdf"), dir.filePath("Guide.pdf"), true));
+    EXPECT_EQ(Read(dir.filePath("Guide.pdf")), large);
+    EXPECT_EQ(Read(dir.filePath("Guide.pdf.bk1")), "old");
+    EXPECT_FALSE(QFile::exists(dir.filePath("Guide.pdf.LM$")));
+
+    Write(dir.filePath("empty.txt"), "");
+    ASSERT_TRUE(CopyFileSafely(dir.filePath("empty.txt"), dir.filePath("Notes.txt"), false));
+    EXPECT_EQ(Read(dir.filePath("Notes.txt")), "");
+}
+
+TEST(FileUtils, AFailedCopyLeavesTheTargetAndNoTemporaryFile)
+{
+    QTemporaryDir dir;
+    Write(dir.filePath("Guide.pdf"), "old");
+    QDir(dir.path()).mkdir("folder");
+    for (const char *source : {"missing.pdf", "folder"}) {
+        EXPECT_FALSE(CopyFileSafely(dir.filePath(source), dir.filePath("Guide.pdf"), true)) << source;
+        EXPECT_EQ(Read(dir.filePath("Guide.pdf")), "old") << source;
+        EXPECT_FALSE(QFile::exists(dir.filePath("Guide.pdf.LM$"))) << source;
+    }
+    EXPECT_FALSE(CopyFileSafely(dir.filePath("Guide.pdf"), dir.filePath("no folder/Guide.pdf"), false));
+
+    Write(dir.filePath("new.pdf"), "new");
+    SetCommitStepHook([](const QString &step) { return step == QStringLiteral("replace"); });
+    EXPECT_FALSE(CopyFileSafely(dir.filePath("new.pdf"), dir.filePath("Guide.pdf"), false));
+    SetCommitStepHook({});
+    EXPECT_EQ(Read(dir.filePath("Guide.pdf")), "old");
+    EXPECT_FALSE(QFile::exists(dir.filePath("Guide.pdf.LM$")));
+}

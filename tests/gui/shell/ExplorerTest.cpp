@@ -1,9 +1,11 @@
 #include "MainWindowFixture.h"
 
 #include "common/IniFile.h"
+#include "config/ConfigurationPage.h"
 #include "shell/SystemTree.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTabWidget>
 #include <QSplitter>
@@ -271,6 +273,103 @@ TEST_F(MainWindowTest, RenameAndDeleteOfAFileNode)
     EXPECT_EQ(Tree()->GroupNode(FolderNode(QStringLiteral("Lakeshore Hospitality")), 6)->childCount(), 0);
 }
 
+TEST_F(MainWindowTest, AnOpenFileIsReleasedByItsEditorThenDeleted)
+{
+    QTreeWidgetItem *folder = FolderNode(QStringLiteral("Lakeshore Hospitality"));
+    folder->setExpanded(true);
+    Tree()->setCurrentItem(Tree()->GroupNode(folder, 1)->child(2));
+    m_window->OpenSelectedNode();
+    const QString path = SamplePath(QStringLiteral("Lakeshore Hospitality.AUD/Sales Journal.SCD"));
+    ASSERT_EQ(m_editor.opened, QStringList{path});
+    QTreeWidgetItem *node = Tree()->FileNode(FolderNode(QStringLiteral("Lakeshore Hospitality")), path);
+    ASSERT_NE(node, nullptr);
+
+    m_messages.answers = {true};
+    const std::unique_ptr<QMenu> popup(m_window->AuditTreeMenu(node));
+    popup->actions().at(0)->trigger();
+    EXPECT_TRUE(m_editor.opened.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(path));
+    folder = FolderNode(QStringLiteral("Lakeshore Hospitality"));
+    EXPECT_EQ(Tree()->currentItem(), folder);
+    EXPECT_EQ(Tree()->FileNode(folder, path), nullptr);
+    EXPECT_TRUE(m_messages.errors.isEmpty());
+}
+
+// A timed save may rebuild the folder's nodes while the popup is up.
+TEST_F(MainWindowTest, ThePopupActsOnItsFileAfterTheNodesWereRebuilt)
+{
+    ClickNode(Tree(), FolderNode(QStringLiteral("Lakeshore Hospitality")));
+    ASSERT_NE(CurrentAudit(), nullptr);
+    QTreeWidgetItem *folder = FolderNode(QStringLiteral("Lakeshore Hospitality"));
+    const std::unique_ptr<QMenu> rename(m_window->AuditTreeMenu(Tree()->GroupNode(folder, 6)->child(0)));
+    m_window->FolderFilesChanged();
+    m_asker.texts = {QStringLiteral("Exported Sales")};
+    rename->actions().at(1)->trigger();
+    const QString renamed = SamplePath(QStringLiteral("Lakeshore Hospitality.AUD/Exported Sales.csv"));
+    EXPECT_TRUE(QFileInfo::exists(renamed));
+    EXPECT_EQ(Tree()->currentItem(), Tree()->FileNode(folder, renamed));
+
+    const std::unique_ptr<QMenu> remove(m_window->AuditTreeMenu(Tree()->currentItem()));
+    m_window->FolderFilesChanged();
+    m_messages.answers = {true};
+    remove->actions().at(0)->trigger();
+    EXPECT_FALSE(QFileInfo::exists(renamed));
+    EXPECT_EQ(Tree()->currentItem(), folder);
+    EXPECT_TRUE(m_messages.errors.isEmpty());
+}
+
+TEST_F(MainWindowTest, AnAttachmentDoesNotReplaceAFileOpenInItsEditor)
+{
+    ClickNode(Tree(), FolderNode(QStringLiteral("Lakeshore Hospitality")));
+    ASSERT_NE(CurrentAudit(), nullptr);
+    const QString target = SamplePath(QStringLiteral("Lakeshore Hospitality.AUD/Sales Journal.SCD"));
+    QFile original(target);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray before = original.readAll();
+    original.close();
+    const QString source = QDir(m_root.path()).filePath(QStringLiteral("SALES JOURNAL.SCD"));
+    QFile other(source);
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write("another schedule");
+    other.close();
+    m_editor.opened << target;
+
+    m_asker.files = {source};
+    m_window->FindAction(QStringLiteral("Attachment"))->trigger();
+    EXPECT_EQ(m_messages.errors,
+              QStringList{QStringLiteral("Sales Journal.SCD is open in its editor: close it before replacing it.")});
+    EXPECT_TRUE(m_messages.questions.isEmpty());
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    EXPECT_EQ(original.readAll(), before);
+    EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral(".LM$")));
+}
+
+// Documents, forms, reports and worksheets have no window here: their nodes are only selected.
+TEST_F(MainWindowTest, AFileOfAKindWithoutAWindowIsNotOpened)
+{
+    m_window->FindAction(QStringLiteral("Auto Hide"))->setChecked(true);
+    const QString letter = SamplePath(QStringLiteral("Lakeshore Hospitality.AUD/Closing Letter.RTF"));
+    QFile file(letter);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("{\\rtf1 }");
+    file.close();
+    ClickNode(Tree(), FolderNode(QStringLiteral("Lakeshore Hospitality")));
+    QTreeWidgetItem *folder = FolderNode(QStringLiteral("Lakeshore Hospitality"));
+    QTreeWidgetItem *node = Tree()->FileNode(folder, letter);
+    ASSERT_NE(node, nullptr);
+    Tree()->setCurrentItem(node);
+    m_window->OpenSelectedNode();
+    EXPECT_EQ(Tree()->currentItem(), Tree()->FileNode(folder, letter));
+    EXPECT_GT(m_window->findChild<QSplitter *>()->sizes().value(0), 0);
+
+    CurrentAudit()->Close();
+    m_window->OpenFromCommandLine(letter);
+    ASSERT_NE(CurrentAudit(), nullptr);
+    EXPECT_EQ(CurrentAudit()->FolderName(), QStringLiteral("Lakeshore Hospitality"));
+    EXPECT_TRUE(m_editor.opened.isEmpty());
+    EXPECT_TRUE(m_messages.Empty());
+}
+
 TEST_F(MainWindowTest, AFileDroppedOnAnotherFolderIsCopiedThere)
 {
     QTreeWidgetItem *from = FolderNode(QStringLiteral("Lakeshore Hospitality"));
@@ -322,6 +421,27 @@ TEST_F(MainWindowTest, AnEditorThatRefusesToCloseKeepsTheWindowOpen)
     m_editor.allowClose = false;
     EXPECT_FALSE(m_window->close());
     EXPECT_TRUE(m_window->isVisible());
+}
+
+TEST_F(MainWindowTest, ClosingAsksWhetherToSaveTheConfigurationChanges)
+{
+    TConfigurationPage page;
+    page.ShowTab(TConfigurationPage::GeneralTab);
+    auto *division = page.findChild<QLineEdit *>(QStringLiteral("Division"));
+    ASSERT_NE(division, nullptr);
+    QTest::keyClicks(division, QStringLiteral("Audits"));
+    m_window->ShowExplorerView();
+
+    m_messages.choices = {TAnswer::Cancel};
+    EXPECT_FALSE(m_window->close());
+    EXPECT_TRUE(m_window->isVisible());
+    EXPECT_EQ(m_messages.questions, QStringList{QStringLiteral("Save the changes to the configuration?")});
+    EXPECT_EQ(m_editor.closeAllCalls, 0);
+
+    m_messages.choices = {TAnswer::Yes};
+    EXPECT_TRUE(m_window->close());
+    EXPECT_EQ(Configuration().Value(QStringLiteral("Division")), QStringLiteral("Audits"));
+    EXPECT_EQ(m_editor.closeAllCalls, 1);
 }
 
 TEST_F(MainWindowTest, AScheduleOnTheCommandLineOpensItsFolderAndTheSchedule)

@@ -66,4 +66,29 @@ TEST_F(HelpTargetsTest, OnlyWebAddressesAndExistingDocumentsAreOpened)
         EXPECT_EQ(HelpTargetUrl(item.target), item.expected) << item.target.toStdString();
 }
 
+TEST_F(HelpTargetsTest, ProgramsLaunchersAndPathsOutOfTheFoldersAreRefused)
+{
+    QDir(m_root.path()).mkpath(QStringLiteral("other"));
+    for (const char *name : {"other/Secret.pdf", "AZ/update.sh", "Launcher.desktop", "AZ/setup", "Guide.HTM"})
+        Write(QLatin1String(name));
+    const struct
+    {
+        QString target;
+        QUrl expected;
+    } cases[] = {
+        {QStringLiteral("../other/Secret.pdf"), QUrl()},
+        {QStringLiteral("AZ/../other/Secret.pdf"), QUrl()},
+        {QStringLiteral("../AZ/State Manual.pdf"), QUrl::fromLocalFile(Path(QStringLiteral("AZ/State Manual.pdf")))},
+        {QStringLiteral("update.sh"), QUrl()},
+        {Path(QStringLiteral("AZ/update.sh")), QUrl()},
+        {QStringLiteral("Launcher.desktop"), QUrl()},
+        {Path(QStringLiteral("Launcher.desktop")), QUrl()},
+        {QStringLiteral("setup"), QUrl()},
+        {QStringLiteral("guide.htm"), QUrl::fromLocalFile(Path(QStringLiteral("Guide.HTM")))},
+        {Path(QStringLiteral("other/Secret.pdf")), QUrl::fromLocalFile(Path(QStringLiteral("other/Secret.pdf")))},
+    };
+    for (const auto &item : cases)
+        EXPECT_EQ(HelpTargetUrl(item.target), item.expected) << item.target.toStdString();
+}
+
 } // namespace

@@ -78,9 +78,12 @@ public:
             || kind == fkSystemTable || kind == fkReportTemplate;
     }
     bool MayCloseFolder() override { return allowClose; }
+    // As the editor's tab closing, letting go of a file has the tree rebuild the folder's nodes.
     bool ReleaseFile(const QString &path) override
     {
         opened.removeAll(path);
+        if (IWorkbenchHost *host = WorkbenchHost())
+            host->FolderFilesChanged();
         return true;
     }
     bool OpenFile(const QString &path) override

@@ -12,8 +12,8 @@ using lm::test::MainWindowTest;
 TEST_F(MainWindowTest, AScheduleOpenedFromTheExplorerIsShownInTheScheduleEditor)
 {
     UnregisterFolderClient(&m_editor);
+    // Made while the main window exists, the page registers itself with it.
     auto *editor = new TScheduleEditorPage;
-    m_window->AddEditorWindow(editor);
     const int mainMenus = m_window->menuBar()->actions().size();
 
     QTreeWidgetItem *folder = FolderNode(QStringLiteral("Lakeshore Hospitality"));
