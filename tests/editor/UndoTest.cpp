@@ -377,7 +377,7 @@ TEST_F(EditModelTest, RedoRepeatsEveryKindOfCommandAndUndoTakesItBackAgain)
         {"split column",
          [](auto &m, auto &) {
              m.SetCurrentCell(1, 1);
-             m.SplitColumn(2, 0, true);
+             m.SplitColumn(2, 0);
          }},
         {"join columns",
          [](auto &m, auto &) {
