@@ -92,7 +92,7 @@ private:
     void BuildToolBar();
     QAction *AddCommand(QMenu *menu, const QString &caption, const QKeySequence &shortcut,
                         std::function<void()> handler);
-    // An item whose window or tool is not part of the editor yet: shown, never enabled.
+    // An item whose window or tool the editor does not have: shown, never enabled.
     QAction *AddUnavailable(QMenu *menu, const QString &caption);
     QMenu *AddUnavailableMenu(QMenu *menu, const QString &caption, const QStringList &items);
     void FillRestoreMenu();

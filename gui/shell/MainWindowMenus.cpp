@@ -239,7 +239,7 @@ void TMainWindow::CreateToolBar()
         const char *caption;
         const char *hint;
         TShellIcon icon;
-        int groupCode; // 0: no action in this program yet
+        int groupCode; // 0: the button has no action (shown disabled)
     };
     const TButton buttons[] = {
         {"Select Audit", "Select Audit", TShellIcon::AuditFolder, 0},
