@@ -98,6 +98,14 @@ int TScheduleDocumentList::OpenCopy(const TSchedule &source)
     return Add(std::move(schedule), QString(), true);
 }
 
+int TScheduleDocumentList::OpenImported(std::unique_ptr<TSchedule> schedule)
+{
+    schedule->RecalcTotals();
+    const int index = Add(std::move(schedule), QString(), true);
+    At(index).Schedule().SetModified(true);
+    return index;
+}
+
 int TScheduleDocumentList::OpenRecovered(const QString &tempPath)
 {
     if (!tempPath.endsWith(QLatin1String(".LM$"), Qt::CaseInsensitive))

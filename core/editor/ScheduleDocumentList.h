@@ -48,6 +48,9 @@ public:
     // A new never-saved copy of `source`, named "Untitled<n>.SCD" in the open
     // audit folder (a bare name without one).
     int OpenCopy(const TSchedule &source);
+    // Takes over an imported schedule: it has no file yet ("Untitled"), is
+    // never-saved and modified, so that closing it asks before it is lost.
+    int OpenImported(std::unique_ptr<TSchedule> schedule);
     // Takes over the temporary file of an interrupted save: it opens as the
     // file it stands for, modified. -1 when it cannot be read or that file is open.
     int OpenRecovered(const QString &tempPath);

@@ -42,6 +42,11 @@ QString AskWithFileDialog(const QString &title, const QString &filter, const QSt
     return dialog.selectedFiles().constFirst();
 }
 
+QString AskWithOpenDialog(const QString &title, const QString &filter, const QString &folder)
+{
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, folder, filter);
+}
+
 bool WrapTextSetting()
 {
     TIniFile ini;
@@ -62,7 +67,10 @@ void StoreWrapTextSetting(bool on)
 } // namespace
 
 TScheduleEditorPage::TScheduleEditorPage(QWidget *parent)
-    : TWorkbenchPage(parent), m_saveFileAsker(AskWithFileDialog)
+    : TWorkbenchPage(parent), m_saveFileAsker(AskWithFileDialog), m_openFileAsker(AskWithOpenDialog),
+      m_importer(this),
+      m_exporter(this, [this](const QString &title, const QString &filter, const QString &suffix,
+                              const QString &proposed) { return m_saveFileAsker(title, filter, suffix, proposed); })
 {
     setObjectName(QStringLiteral("ScheduleEditor"));
     setWindowTitle(QStringLiteral("Schedule Editor "));
@@ -199,11 +207,14 @@ void TScheduleEditorPage::BuildFileMenu()
     AddCommand(menu, QStringLiteral("Save As &Template..."), QKeySequence(), [this] { SaveCurrentAsTemplate(); });
     menu->addSeparator();
     AddUnavailable(menu, QStringLiteral("&Print..."));
-    AddUnavailable(menu, QStringLiteral("&Import..."));
-    AddUnavailableMenu(menu, QStringLiteral("&Export"),
-                       {QStringLiteral("To ASCII Delimited (csv)..."), QStringLiteral("To ASCII Fixed Length (txt)..."),
-                        QStringLiteral("To DBase III (dbf)..."), QStringLiteral("To Lotus 123 (wk1)..."),
-                        QStringLiteral("To Access..."), QStringLiteral("To Excel (xls)...")});
+    // Import makes a new tab, so it needs no open schedule.
+    QAction *import = menu->addAction(QStringLiteral("&Import..."));
+    connect(import, &QAction::triggered, this, [this] { AskAndImportFile(); });
+    QMenu *exportMenu = menu->addMenu(QStringLiteral("&Export"));
+    for (const TScheduleExporter::TKind kind :
+         {TScheduleExporter::Csv, TScheduleExporter::FixedText, TScheduleExporter::Dbf, TScheduleExporter::Wk1,
+          TScheduleExporter::Access, TScheduleExporter::Excel})
+        AddCommand(exportMenu, TScheduleExporter::Caption(kind), QKeySequence(), [this, kind] { ExportCurrent(kind); });
     AddUnavailable(menu, QStringLiteral("S&ummarize..."));
     AddUnavailable(menu, QStringLiteral("Block Projection..."));
     AddUnavailable(menu, QStringLiteral("Recalculate"));
@@ -400,7 +411,9 @@ void TScheduleEditorPage::BuildToolBar()
         }
     };
     addButton(QStringLiteral("New"), QStringLiteral("New Schedule"), nullptr);
-    addButton(QStringLiteral("Import"), QStringLiteral("Import"), nullptr);
+    QAction *import = m_toolBar->addAction(QStringLiteral("Import"));
+    import->setToolTip(QStringLiteral("Import"));
+    connect(import, &QAction::triggered, this, [this] { AskAndImportFile(); });
     addButton(QStringLiteral("Open"), QStringLiteral("Open Schedule"), nullptr);
     addButton(QStringLiteral("Save"), QStringLiteral("Save Schedule"), [this] { SaveCurrent(); });
     addButton(QStringLiteral("Save All"), QStringLiteral("Save All Schedules"), [this] { SaveAll(); });
@@ -646,6 +659,59 @@ bool TScheduleEditorPage::IsFileModified(const QString &path) const
 void TScheduleEditorPage::SetSaveFileAsker(TSaveFileAsker asker)
 {
     m_saveFileAsker = std::move(asker);
+}
+
+void TScheduleEditorPage::SetOpenFileAsker(TOpenFileAsker asker)
+{
+    m_openFileAsker = std::move(asker);
+}
+
+void TScheduleEditorPage::SetDialogRunner(TDialogRunner runner)
+{
+    m_importer.SetDialogRunner(runner);
+    m_exporter.SetDialogRunner(runner);
+}
+
+// ---- import and export
+
+bool TScheduleEditorPage::AskAndImportFile()
+{
+    const TAudit *audit = CurrentAudit();
+    const QString path = m_openFileAsker(
+        QStringLiteral("Import File"),
+        QStringLiteral("Import File Types (*.dbf *.wk1 *.xls *.txt *.csv *.mdb *.wb1 *.wb2)"),
+        audit ? audit->FolderPath() : QString());
+    return !path.isEmpty() && ImportFile(path);
+}
+
+bool TScheduleEditorPage::ImportFile(const QString &path)
+{
+    m_grid->CloseEditor();
+    std::unique_ptr<TSchedule> schedule = m_importer.Import(path);
+    if (!schedule) {
+        Activate();
+        return false;
+    }
+    const int index = m_documents.OpenImported(std::move(schedule));
+    AddTab(index);
+    ShowTab(index);
+    Activate();
+    m_grid->SizeAllColumns();
+    RefreshTab(index);
+    RefreshStatus();
+    UpdateCommands();
+    return true;
+}
+
+bool TScheduleEditorPage::ExportCurrent(TScheduleExporter::TKind kind)
+{
+    const int index = CurrentIndex();
+    if (index < 0)
+        return false;
+    m_grid->CloseEditor();
+    const bool exported = m_exporter.Export(kind, m_documents.At(index).Schedule());
+    AfterFolderFilesChanged();
+    return exported;
 }
 
 bool TScheduleEditorPage::SaveCurrent()

@@ -1,10 +1,14 @@
 #pragma once
 
 #include "audit/FolderClients.h"
+#include "common/DialogRunner.h"
 #include "common/EditorWindow.h"
+#include "common/ScheduleImportTarget.h"
 #include "common/WorkbenchPage.h"
 #include "editor/ScheduleDocumentList.h"
 #include "findings/OpenSchedules.h"
+#include "interchange/ScheduleExporter.h"
+#include "interchange/ScheduleImporter.h"
 
 #include <functional>
 
@@ -24,14 +28,17 @@ class TScheduleGrid;
 // bar. It registers itself with the audit folder (open, release, recovery),
 // with the findings (open schedules count with their unsaved edits) and with
 // the main window (timed saves, shutdown, the tree's open-file marks).
-class TScheduleEditorPage : public TWorkbenchPage, public IEditorWindow, public IFolderClient, public IOpenSchedules
+class TScheduleEditorPage : public TWorkbenchPage, public IEditorWindow, public IFolderClient, public IOpenSchedules,
+                            public IScheduleImportTarget
 {
     Q_OBJECT
 public:
     // Asks for the name to save under: the dialog's title, filter, default
     // suffix and the proposed path; empty when the user cancelled.
-    using TSaveFileAsker = std::function<QString(const QString &title, const QString &filter,
-                                                 const QString &defaultSuffix, const QString &proposed)>;
+    using TSaveFileAsker = TScheduleExporter::TSaveFileAsker;
+    // Asks for a file to read: the dialog's title, filter and starting folder;
+    // empty when the user cancelled.
+    using TOpenFileAsker = std::function<QString(const QString &title, const QString &filter, const QString &folder)>;
 
     explicit TScheduleEditorPage(QWidget *parent = nullptr);
     ~TScheduleEditorPage() override;
@@ -64,6 +71,17 @@ public:
     bool OpenScheduleAt(const QString &path, int row = 0);
     // The file dialogs; tests answer them without a window.
     void SetSaveFileAsker(TSaveFileAsker asker);
+    void SetOpenFileAsker(TOpenFileAsker asker);
+    // The import and export dialogs; tests fill and accept them without a modal loop.
+    void SetDialogRunner(TDialogRunner runner);
+
+    // IScheduleImportTarget: the import dialogs for the file, then the result
+    // opens in a new "Untitled" tab. The page is hosted again afterwards.
+    bool ImportFile(const QString &path) override;
+    // File → Import...: asks for the file first.
+    bool AskAndImportFile();
+    // File → Export: the current schedule to a file of the kind.
+    bool ExportCurrent(TScheduleExporter::TKind kind);
 
     TScheduleGrid *Grid() const { return m_grid; }
     QTabBar *TabBar() const { return m_tabs; }
@@ -120,6 +138,9 @@ private:
 
     TScheduleDocumentList m_documents;
     TSaveFileAsker m_saveFileAsker;
+    TOpenFileAsker m_openFileAsker;
+    TScheduleImporter m_importer;
+    TScheduleExporter m_exporter;
     TScheduleGrid *m_grid = nullptr;
     QTabBar *m_tabs = nullptr;
     QStatusBar *m_statusBar = nullptr;

@@ -9,6 +9,7 @@
 #include "common/IniFile.h"
 #include "common/Messages.h"
 #include "common/ProgramFolders.h"
+#include "common/ScheduleImportTarget.h"
 #include "shell/AuditTree.h"
 #include "shell/BootLog.h"
 #include "shell/Configuration.h"
@@ -612,6 +613,24 @@ bool TMainWindow::OpenFileByKind(const QString &path, FileKind kind)
     }
     IFolderClient *client = FolderClientFor(kind);
     return client && client->OpenFile(path);
+}
+
+void TMainWindow::ImportFileNode(TAudit *audit, const QString &path)
+{
+    QTreeWidgetItem *folderNode = m_explorer->AuditTree()->FolderNode(audit);
+    if (!folderNode || !ActivateFolderNode(folderNode))
+        return;
+    if (!QFileInfo(path).isFile()) {
+        ShowError(QStringLiteral("The attachment file cannot be located."));
+        return;
+    }
+    for (IEditorWindow *editor : m_editors) {
+        if (auto *target = dynamic_cast<IScheduleImportTarget *>(editor)) {
+            if (target->ImportFile(path))
+                HideExplorerAfterOpening();
+            return;
+        }
+    }
 }
 
 void TMainWindow::OpenWithDesktop(const QString &path)

@@ -128,6 +128,8 @@ private:
     void RefreshFolderOf(QTreeWidgetItem *item);
     void CloseOpenFolder();
     void DeleteFileNode(TAudit *audit, const QString &path);
+    // "Import File..": the folder is opened and the file handed to the schedule editor's import.
+    void ImportFileNode(TAudit *audit, const QString &path);
     void RenameFileNode(TAudit *audit, const QString &path);
     void AttachFile();
     void NewAuditFolder();

@@ -368,7 +368,7 @@ QMenu *TMainWindow::AuditTreeMenu(QTreeWidgetItem *item)
                                             QStringLiteral("DBF"), QStringLiteral("MDB"), QStringLiteral("XLS"),
                                             QStringLiteral("WB1"), QStringLiteral("WB2"), QStringLiteral("WB3")};
         if (importable.contains(QFileInfo(TAuditTree::FilePathOf(item)).suffix().toUpper()))
-            AddItem(menu, QStringLiteral("Import File.."));
+            AddItem(menu, QStringLiteral("Import File.."), [this, audit, path] { ImportFileNode(audit, path); });
     }
     menu->addSeparator();
     for (const char *caption : {"E-Mail Audit", "Close File", "E-Mail File", "Compress Audit"})

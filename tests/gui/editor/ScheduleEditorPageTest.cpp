@@ -341,11 +341,13 @@ TEST_F(ScheduleEditorPageTest, TheMenusCarryTheirCaptionsAndOnlyWorkingItemsAreE
 
     // Nothing open: the schedule commands wait for a schedule.
     EXPECT_FALSE(MenuAction("&File", "&Save")->isEnabled());
+    // Import makes its own tab.
+    EXPECT_TRUE(MenuAction("&File", "&Import...")->isEnabled());
     ASSERT_TRUE(m_page->OpenFile(SalesJournal()));
     EXPECT_TRUE(MenuAction("&File", "&Save")->isEnabled());
     EXPECT_EQ(MenuAction("&File", "&Save")->shortcut(), QKeySequence("Ctrl+S"));
     EXPECT_EQ(MenuAction("&Search", "Find and Replace...")->shortcut(), QKeySequence("Ctrl+R"));
-    for (const char *later : {"&Print...", "&Import...", "S&ummarize...", "Block Projection...", "&New.."})
+    for (const char *later : {"&Print...", "S&ummarize...", "Block Projection...", "&New.."})
         EXPECT_FALSE(MenuAction("&File", later)->isEnabled()) << later;
     EXPECT_FALSE(MenuAction("&Column", "Properties...")->isEnabled());
     EXPECT_FALSE(MenuAction("&Edit", "Undo")->isEnabled());
