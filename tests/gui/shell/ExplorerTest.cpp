@@ -242,10 +242,25 @@ TEST_F(MainWindowTest, ThePopupOffersWhatTheNodeAllows)
                            QStringLiteral("E-Mail Audit"), QStringLiteral("Close File"), QStringLiteral("E-Mail File"),
                            QStringLiteral("Compress Audit")}));
     for (QAction *action : onCsv->actions()) {
-        if (action->text().startsWith(QStringLiteral("E-Mail")) || action->text() == u"Import File..") {
+        if (action->text().startsWith(QStringLiteral("E-Mail"))) {
             EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
         }
     }
+}
+
+TEST_F(MainWindowTest, ImportFileHandsTheFileToTheScheduleEditor)
+{
+    QTreeWidgetItem *folder = FolderNode(QStringLiteral("Lakeshore Hospitality"));
+    folder->setExpanded(true);
+    QTreeWidgetItem *csv = Tree()->GroupNode(folder, 6)->child(0);
+    const std::unique_ptr<QMenu> menu(m_window->AuditTreeMenu(csv));
+    QAction *import = menu->actions().at(2);
+    ASSERT_EQ(import->text(), QStringLiteral("Import File.."));
+    EXPECT_TRUE(import->isEnabled());
+    import->trigger();
+    EXPECT_EQ(m_editor.imported,
+              QStringList{SamplePath(QStringLiteral("Lakeshore Hospitality.AUD/Taxpayer Sales Export.csv"))});
+    EXPECT_EQ(CurrentAudit() ? CurrentAudit()->FolderName() : QString(), QStringLiteral("Lakeshore Hospitality"));
 }
 
 TEST_F(MainWindowTest, RenameAndDeleteOfAFileNode)

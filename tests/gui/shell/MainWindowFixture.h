@@ -3,6 +3,7 @@
 #include "audit/Audit.h"
 #include "audit/FolderClients.h"
 #include "common/EditorWindow.h"
+#include "common/ScheduleImportTarget.h"
 #include "common/ProgramFolders.h"
 #include "shell/AuditTree.h"
 #include "shell/BootLog.h"
@@ -60,7 +61,7 @@ private:
 
 // A schedule editor as the main window and the folder see it: it records what
 // it was asked to open and reports the files it was told are modified.
-class TFakeScheduleEditor : public IEditorWindow, public IFolderClient
+class TFakeScheduleEditor : public IEditorWindow, public IFolderClient, public IScheduleImportTarget
 {
 public:
     TWorkbenchPage *Page() override { return nullptr; }
@@ -92,8 +93,14 @@ public:
         return true;
     }
     bool OpenRecovered(const QString &) override { return false; }
+    bool ImportFile(const QString &path) override
+    {
+        imported << path;
+        return true;
+    }
 
     QStringList opened;
+    QStringList imported;
     QStringList modified;
     int autoSaves = 0;
     int closeAllCalls = 0;
