@@ -23,6 +23,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -398,6 +400,36 @@ TEST_F(InterchangeDialogsTest, CancelledExportsWriteNothing)
     m_page->SetSaveFileAsker([](const QString &, const QString &, const QString &, const QString &) { return QString(); });
     EXPECT_FALSE(m_page->ExportCurrent(TScheduleExporter::Csv));
     EXPECT_TRUE(QDir(m_root.path()).entryList({"out.*"}).isEmpty());
+}
+
+TEST_F(InterchangeDialogsTest, AccessExportWritesTheTableNamedInItsBox)
+{
+    ASSERT_TRUE(m_page->OpenFile(QDir(m_folder).filePath("Sales Journal.SCD")));
+    const int rows = m_page->Grid()->Schedule()->RowCount();
+    const QString target = m_root.filePath("audit.db");
+    QString asked;
+    m_page->SetSaveFileAsker([&](const QString &title, const QString &, const QString &, const QString &) {
+        asked = title;
+        return target;
+    });
+    m_fills = {[](QDialog &dialog) {
+        EXPECT_EQ(As<QInputDialog>(dialog).labelText(), "Enter Table Name: ");
+        As<QInputDialog>(dialog).setTextValue("Q1 Sales");
+        dialog.accept();
+    }};
+    RecordingMessages messages;
+    ASSERT_TRUE(m_page->ExportCurrent(TScheduleExporter::Access));
+    EXPECT_EQ(asked, "Export to Access");
+    EXPECT_TRUE(messages.Empty()) << messages.errors.join("|").toStdString();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "readBack");
+        db.setDatabaseName(target);
+        ASSERT_TRUE(db.open());
+        QSqlQuery query("SELECT COUNT(*) FROM \"Q1_Sales\"", db);
+        ASSERT_TRUE(query.next());
+        EXPECT_EQ(query.value(0).toInt(), rows);
+    }
+    QSqlDatabase::removeDatabase("readBack");
 }
 
 } // namespace
