@@ -1,6 +1,8 @@
 #include "interchange/ImportColumnsDlg.h"
 
 #include "common/Messages.h"
+#include "common/Progress.h"
+#include "schedule/Schedule.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace lm {
@@ -27,8 +30,8 @@ const QString kUnknownCount = QStringLiteral("???");
 } // namespace
 
 TImportColumnsDlg::TImportColumnsDlg(const QString &fileName, TImportSource &source, TImportOptions &options,
-                                     QWidget *parent)
-    : QDialog(parent), m_source(source), m_options(options)
+                                     TDialogRunner runner, QWidget *parent)
+    : QDialog(parent), m_source(source), m_options(options), m_runner(std::move(runner))
 {
     setObjectName(QStringLiteral("ImportColumns"));
     setWindowTitle(QStringLiteral("Import Data"));
@@ -40,10 +43,16 @@ TImportColumnsDlg::TImportColumnsDlg(const QString &fileName, TImportSource &sou
     const QStringList tables = source.TableNames();
     m_tables->addItems(tables);
     m_tables->setCurrentText(source.SelectedTable());
-    if (!tables.isEmpty())
-        fileForm->addRow(QStringLiteral("Table Name:"), m_tables);
-    else
+    m_tableData = new QPushButton(QStringLiteral("Table Data"), this);
+    if (!tables.isEmpty()) {
+        auto *tableRow = new QHBoxLayout;
+        tableRow->addWidget(m_tables, 1);
+        tableRow->addWidget(m_tableData);
+        fileForm->addRow(QStringLiteral("Table Name:"), tableRow);
+    } else {
         m_tables->hide();
+        m_tableData->hide();
+    }
     layout->addLayout(fileForm);
 
     auto *columnsHeader = new QHBoxLayout;
@@ -94,6 +103,7 @@ TImportColumnsDlg::TImportColumnsDlg(const QString &fileName, TImportSource &sou
     connect(m_buttons, &QDialogButtonBox::rejected, this, &TImportColumnsDlg::reject);
 
     connect(m_tables, &QComboBox::currentTextChanged, this, &TImportColumnsDlg::ChooseTable);
+    connect(m_tableData, &QPushButton::clicked, this, &TImportColumnsDlg::ShowTableData);
     connect(m_columns, &QListWidget::itemChanged, this, &TImportColumnsDlg::UpdateCounts);
     for (QCheckBox *box : {m_sequence, m_taxableMeasure, m_taxableCheckbox, m_taxablePercentage})
         connect(box, &QCheckBox::toggled, this, &TImportColumnsDlg::UpdateCounts);
@@ -107,6 +117,32 @@ void TImportColumnsDlg::ChooseTable(const QString &name)
     // A table that cannot be opened has been reported; its columns stay empty.
     m_source.SelectTable(name);
     FillColumns();
+}
+
+// The table read as it would be imported, every field (as many as fit a
+// schedule) and the first records, into a schedule of its own that is thrown away.
+void TImportColumnsDlg::ShowTableData()
+{
+    TSchedule data;
+    TImportOptions options;
+    options.LastRow = kTableDataRows;
+    NullProgress progress;
+    if (!m_source.Import(data, options, progress))
+        return;
+    QDialog window(this);
+    window.setObjectName(QStringLiteral("TableData"));
+    window.setWindowTitle(QStringLiteral("Table Data"));
+    auto *table = new QTableWidget(data.RowCount(), data.ColCount(), &window);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    for (int col = 1; col <= data.ColCount(); ++col) {
+        table->setHorizontalHeaderItem(col - 1, new QTableWidgetItem(data.ColumnHeading(col)));
+        for (int row = 1; row <= data.RowCount(); ++row)
+            table->setItem(row - 1, col - 1, new QTableWidgetItem(data.GetCellText(col, row)));
+    }
+    auto *layout = new QVBoxLayout(&window);
+    layout->addWidget(table);
+    window.resize(700, 400);
+    m_runner(window);
 }
 
 void TImportColumnsDlg::FillColumns()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/DialogRunner.h"
 #include "interchange/ImportSource.h"
 
 #include <QDialog>
@@ -10,6 +11,7 @@ class QDialogButtonBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QPushButton;
 class QRadioButton;
 
 namespace lm {
@@ -21,10 +23,15 @@ class TImportColumnsDlg : public QDialog
 {
     Q_OBJECT
 public:
+    // Databases only: "Table Data" shows at most this many records of the chosen table.
+    static constexpr qint64 kTableDataRows = 500;
+
+    // `runner` runs the "Table Data" window.
     TImportColumnsDlg(const QString &fileName, TImportSource &source, TImportOptions &options,
-                      QWidget *parent = nullptr);
+                      TDialogRunner runner = ExecDialog, QWidget *parent = nullptr);
 
     QComboBox *TableList() const { return m_tables; }
+    QPushButton *TableDataButton() const { return m_tableData; }
     QListWidget *ColumnList() const { return m_columns; }
     QLabel *CountLabel() const { return m_count; }
     QLabel *LimitLabel() const { return m_limit; }
@@ -42,6 +49,7 @@ public:
 
 private:
     void ChooseTable(const QString &name);
+    void ShowTableData();
     void FillColumns();
     void UpdateCounts();
     TImportMarkup Markup() const;
@@ -50,7 +58,9 @@ private:
 
     TImportSource &m_source;
     TImportOptions &m_options;
+    TDialogRunner m_runner;
     QComboBox *m_tables = nullptr;
+    QPushButton *m_tableData = nullptr;
     QListWidget *m_columns = nullptr;
     QLabel *m_count = nullptr;
     QLabel *m_limit = nullptr;

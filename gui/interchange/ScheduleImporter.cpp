@@ -30,7 +30,7 @@ bool TScheduleImporter::RunChoiceDialog(const QString &fileName, TImportFormat f
         TWorksheetImportDlg dialog(fileName, source.KindDescription(), options, m_parent);
         return m_runner(dialog) == QDialog::Accepted;
     }
-    TImportColumnsDlg dialog(fileName, source, options, m_parent);
+    TImportColumnsDlg dialog(fileName, source, options, m_runner, m_parent);
     return m_runner(dialog) == QDialog::Accepted;
 }
 

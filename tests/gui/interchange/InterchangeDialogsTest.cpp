@@ -26,6 +26,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTabBar>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -183,7 +184,9 @@ TEST_F(InterchangeDialogsTest, FilesImportIntoANewUntitledSchedule)
          Fixture("sales.xls"),
          {[](QDialog &dialog) {
              auto &columns = As<TImportColumnsDlg>(dialog);
+             EXPECT_TRUE(columns.TableDataButton()->isVisibleTo(&columns));
              EXPECT_EQ(columns.TableList()->currentText(), "Sales");
+             columns.TableDataButton()->click();
              EXPECT_EQ(columns.LastRowEdit()->text(), "4");
              // The boxes of the previous import are kept.
              EXPECT_TRUE(columns.TaxableMeasureBox()->isChecked());
@@ -193,8 +196,15 @@ TEST_F(InterchangeDialogsTest, FilesImportIntoANewUntitledSchedule)
              columns.FirstRowEdit()->setText("2");
              columns.LastRowEdit()->setText("3");
              columns.accept();
-         }},
-         {"Import Data"},
+         },
+          [](QDialog &tableData) {
+              const auto *grid = tableData.findChild<QTableWidget *>();
+              ASSERT_NE(grid, nullptr);
+              EXPECT_EQ(grid->rowCount(), 4);
+              EXPECT_EQ(grid->horizontalHeaderItem(2)->text(), "Customer");
+              EXPECT_EQ(grid->item(0, 2)->text(), "Smith, John");
+          }},
+         {"Import Data", "Table Data"},
          {"Seq#", "Invoice", "Date", "Customer", "Amount", "Exempt"},
          2,
          {"1", "A1002", "02/14/2007", "Lake Shore Inn Dock 4", "12.00", "1"}},
