@@ -5,6 +5,7 @@
 #include "interchange/ImportColumnsDlg.h"
 #include "interchange/ImportProgressDlg.h"
 #include "interchange/TextImportDlg.h"
+#include "interchange/WorksheetImportDlg.h"
 #include "interchange/XlsSource.h"
 #include "schedule/Schedule.h"
 #include "shell/Configuration.h"
@@ -224,6 +225,20 @@ TEST_F(InterchangeDialogsTest, FilesImportIntoANewUntitledSchedule)
          {"Invoice", "Amount"},
          2,
          {"B7", "12.50"}},
+        {"Lotus worksheet with the dialog's defaults",
+         Fixture("sales.wk1"),
+         {[](QDialog &dialog) {
+             auto &worksheet = As<TWorksheetImportDlg>(dialog);
+             EXPECT_EQ(worksheet.CellRangeEdit()->text(), "B10..O9999");
+             EXPECT_TRUE(worksheet.HeadingsBox()->isChecked());
+             EXPECT_TRUE(worksheet.IgnoreColumnSeparatorsBox()->isChecked());
+             EXPECT_TRUE(worksheet.IgnoreRowSeparatorsBox()->isChecked());
+             worksheet.accept();
+         }},
+         {"Import Data"},
+         {"Invoice", "Date", "Amount", "Qty", "Where"},
+         3,
+         {"A1001", "01/05/07", "1234.5", "3", "Main St"}},
     };
     for (const TImportCase &c : cases) {
         SCOPED_TRACE(c.Name);
