@@ -1,6 +1,7 @@
 #include "audit/Audit.h"
 #include "editor/ScheduleEditorPage.h"
 #include "editor/ScheduleGrid.h"
+#include "gui/support/SampleFolder.h"
 #include "interchange/DelimitedTextSource.h"
 #include "interchange/ImportColumnsDlg.h"
 #include "interchange/ImportProgressDlg.h"
@@ -80,22 +81,12 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_root.isValid());
-        QDir(m_root.path()).mkpath("runtime");
-        QFile::setPermissions(m_root.filePath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("XDG_RUNTIME_DIR", m_root.filePath("runtime").toLocal8Bit());
-        m_home = qgetenv("LEVYMARCH_HOME");
-        qputenv("LEVYMARCH_HOME", m_root.filePath("home").toLocal8Bit());
-        QDir(m_root.path()).mkpath("home");
+        m_home = test::UseFreshRuntimeAndHome(m_root);
         m_backups = Configuration().Value("UseBackups");
         Configuration().SetChecked("UseBackups", false);
 
-        const QString sample = QStringLiteral(LM_SAMPLE_AUDITS) + "/Lakeshore Hospitality.AUD";
-        m_folder = m_root.filePath("Lakeshore Hospitality.AUD");
-        QDir().mkpath(m_folder);
-        for (const QString &name : QDir(sample).entryList(QDir::Files))
-            ASSERT_TRUE(QFile::copy(QDir(sample).filePath(name), QDir(m_folder).filePath(name))) << name.toStdString();
-        for (const QString &name : QDir(m_folder).entryList(QDir::Files))
-            QFile::setPermissions(QDir(m_folder).filePath(name), QFile::ReadOwner | QFile::WriteOwner);
+        m_folder = test::CopySampleFolder(m_root, QStringLiteral("Lakeshore Hospitality.AUD"));
+        ASSERT_FALSE(m_folder.isEmpty());
 
         m_page = std::make_unique<TScheduleEditorPage>();
         m_page->resize(1000, 600);
