@@ -1,4 +1,4 @@
-#include "ProgramFolderFixture.h"
+#include "DesktopFoldersFixture.h"
 
 #include "shell/FileAssociations.h"
 
@@ -8,34 +8,9 @@ using namespace lm;
 
 namespace {
 
-// The user's desktop folders in the temporary root.
-class FileAssociationsTest : public lm::test::ProgramFolderTest
+class FileAssociationsTest : public lm::test::DesktopFoldersTest
 {
 protected:
-    void SetUp() override
-    {
-        ProgramFolderTest::SetUp();
-        m_oldData = qgetenv("XDG_DATA_HOME");
-        m_oldConfig = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_DATA_HOME", QFile::encodeName(m_root.filePath(QStringLiteral("data"))));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_root.filePath(QStringLiteral("config"))));
-    }
-
-    void TearDown() override
-    {
-        Restore("XDG_DATA_HOME", m_oldData);
-        Restore("XDG_CONFIG_HOME", m_oldConfig);
-        ProgramFolderTest::TearDown();
-    }
-
-    static void Restore(const char *name, const QByteArray &value)
-    {
-        if (value.isNull())
-            qunsetenv(name);
-        else
-            qputenv(name, value);
-    }
-
     static QStringList AllExtensions()
     {
         QStringList extensions;
@@ -43,9 +18,6 @@ protected:
             extensions << QLatin1String(kind.extension);
         return extensions;
     }
-
-    QByteArray m_oldData;
-    QByteArray m_oldConfig;
 };
 
 TEST_F(FileAssociationsTest, TwelveKindsInOrderWithTheirTypes)

@@ -1,4 +1,4 @@
-#include "shell/ProgramFolderFixture.h"
+#include "shell/DesktopFoldersFixture.h"
 
 #include "config/FileAssociationsDialog.h"
 #include "shell/FileAssociations.h"
@@ -13,34 +13,9 @@ using namespace lm;
 
 namespace {
 
-// The user's desktop folders in the temporary root.
-class FileAssociationsDialogTest : public lm::test::ProgramFolderTest
+class FileAssociationsDialogTest : public lm::test::DesktopFoldersTest
 {
 protected:
-    void SetUp() override
-    {
-        ProgramFolderTest::SetUp();
-        m_oldData = qgetenv("XDG_DATA_HOME");
-        m_oldConfig = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_DATA_HOME", QFile::encodeName(m_root.filePath(QStringLiteral("data"))));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_root.filePath(QStringLiteral("config"))));
-    }
-
-    void TearDown() override
-    {
-        Restore("XDG_DATA_HOME", m_oldData);
-        Restore("XDG_CONFIG_HOME", m_oldConfig);
-        ProgramFolderTest::TearDown();
-    }
-
-    static void Restore(const char *name, const QByteArray &value)
-    {
-        if (value.isNull())
-            qunsetenv(name);
-        else
-            qputenv(name, value);
-    }
-
     static QStringList Checked(const QTreeWidget *list)
     {
         QStringList checked;
@@ -51,8 +26,6 @@ protected:
     }
 
     const QString m_program = QStringLiteral("/opt/levymarch/bin/levymarch");
-    QByteArray m_oldData;
-    QByteArray m_oldConfig;
 };
 
 TEST_F(FileAssociationsDialogTest, ListsTheTwelveKindsWithTheirTypesInOrder)
