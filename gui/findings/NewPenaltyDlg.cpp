@@ -25,8 +25,10 @@ TNewPenaltyDlg::TNewPenaltyDlg(QWidget *parent)
     setWindowFlag(Qt::WindowStaysOnTopHint);
     m_information->setReadOnly(true);
     m_information->setFocusPolicy(Qt::NoFocus);
-    m_information->setLineWrapMode(QPlainTextEdit::NoWrap);
-    m_information->setMinimumWidth(QFontMetrics(m_information->font()).horizontalAdvance(QString(72, u'n')));
+    // Wide and tall enough for the longest text, which wraps only in a narrowed dialog.
+    const QFontMetrics metrics(m_information->font());
+    m_information->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_information->setMinimumSize(metrics.horizontalAdvance(QString(80, u'n')), metrics.lineSpacing() * 11);
     m_auditBox->setEditable(false);
     m_create->setDefault(true);
 
