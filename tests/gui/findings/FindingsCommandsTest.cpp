@@ -4,9 +4,11 @@
 #include "editor/ScheduleEditorPage.h"
 #include "findings/NewPenaltyDlg.h"
 #include "findings/PICalculatorForm.h"
+#include "findings/TextViewerForm.h"
 #include "schedule/Schedule.h"
 #include "support/QtPrinting.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -220,4 +222,37 @@ TEST_F(MainWindowTest, TheInterestCalculatorOpensFromTheToolsMenuAsOfToday)
     EXPECT_EQ(interestDate, FormatDate(today, QStringLiteral("mm/dd/yyyy")));
     EXPECT_EQ(dueDate, FormatDate(EndOfMonth(AddMonths(today, -2)) + 20, QStringLiteral("mm/dd/yyyy")));
     EXPECT_EQ(&m_window->InterestCalculator(), &calculator) << "kept for the next time";
+}
+
+TEST_F(MainWindowTest, InterestDetailsGoIntoTheOpenFolder)
+{
+    Tree()->setCurrentItem(FolderNode(QStringLiteral("Prairie Hardware")));
+    m_window->OpenSelectedNode();
+    ASSERT_NE(CurrentAudit(), nullptr);
+    QStringList changed;
+    const int listener = AddFileChangeListener([&changed](const QString &path) { changed << path; });
+
+    TPICalculatorForm &calculator = m_window->InterestCalculator();
+    calculator.SetDialogRunner([&](QDialog &shown) {
+        shown.show();
+        QApplication::setActiveWindow(&shown);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&shown));
+        calculator.AmountBox()->setFocus();
+        QTest::keyClicks(calculator.AmountBox(), QStringLiteral("1000"));
+        QTest::mouseClick(calculator.DetailsButton(), Qt::LeftButton);
+        QTest::mouseClick(calculator.CloseButton(), Qt::LeftButton);
+        return shown.result();
+    });
+    m_window->FindAction(QStringLiteral("&Interest Calculator"))->trigger();
+    RemoveFileChangeListener(listener);
+
+    const QString path = SamplePath(QStringLiteral("Prairie Hardware.AUD/Interest Details.txt"));
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_FALSE(QFile::exists(ProgramFilePath(QStringLiteral("Interest Details.txt"))));
+    EXPECT_EQ(changed, QStringList{path});
+    EXPECT_EQ(calculator.AmountBox()->text(), u"1,000.00") << "the box was left for the button";
+    ASSERT_NE(calculator.TextViewer(), nullptr);
+    EXPECT_TRUE(calculator.TextViewer()->TextBox()->toPlainText().startsWith(u"DUE DATE: "));
+    EXPECT_NE(Tree()->FileNode(FolderNode(QStringLiteral("Prairie Hardware")), path), nullptr);
+    EXPECT_TRUE(m_messages.errors.isEmpty());
 }
