@@ -31,7 +31,6 @@ public:
     // Tests fill and press the controls without a modal loop.
     void SetDialogRunner(TDialogRunner runner);
 
-    const TNewPenaltyForm &Form() const { return m_form; }
     QComboBox *AuditBox() const { return m_auditBox; }
     QLineEdit *CodeBox() const { return m_codeBox; }
     QPushButton *CreateButton() const { return m_create; }

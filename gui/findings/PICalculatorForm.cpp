@@ -98,8 +98,6 @@ TPICalculatorForm::TPICalculatorForm(QWidget *parent)
     setTabOrder(m_amount, m_simple);
 }
 
-TPICalculatorForm::~TPICalculatorForm() = default;
-
 int TPICalculatorForm::Execute(double today)
 {
     FormShow(today);

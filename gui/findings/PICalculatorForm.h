@@ -23,7 +23,6 @@ class TPICalculatorForm : public QDialog
     Q_OBJECT
 public:
     explicit TPICalculatorForm(QWidget *parent = nullptr);
-    ~TPICalculatorForm() override;
 
     // Opens the calculator as of `today` (a day value) and runs it modally.
     int Execute(double today = Today());
@@ -50,7 +49,6 @@ public:
     QPushButton *CloseButton() const { return m_close; }
     // nullptr until the details were first shown.
     TTextViewerForm *TextViewer() const { return m_viewer; }
-    TInterestCalculator &Calculator() { return m_calculator; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

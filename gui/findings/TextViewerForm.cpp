@@ -15,18 +15,19 @@
 namespace lm {
 
 TTextViewerForm::TTextViewerForm(QWidget *parent)
-    : QDialog(parent), m_text(new QPlainTextEdit(this)), m_close(new QPushButton(QStringLiteral("Close"), this))
+    : QDialog(parent), m_text(new QPlainTextEdit(this))
 {
     setObjectName(QStringLiteral("TextViewer"));
     m_text->setReadOnly(true);
     m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    m_close->setAutoDefault(false);
-    connect(m_close, &QPushButton::clicked, this, &QDialog::close);
+    auto *close = new QPushButton(QStringLiteral("Close"), this);
+    close->setAutoDefault(false);
+    connect(close, &QPushButton::clicked, this, &QDialog::close);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(m_close);
+    buttons->addWidget(close);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_text, 1);
     layout->addLayout(buttons);
@@ -47,9 +48,8 @@ bool TTextViewerForm::ShowFile(const QString &path)
     }
     QString text = FromWin1252(bytes);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    m_path = file.fileName();
     m_text->setPlainText(text);
-    setWindowTitle(QFileInfo(m_path).fileName());
+    setWindowTitle(QFileInfo(file.fileName()).fileName());
     show();
     raise();
     activateWindow();

@@ -3,7 +3,6 @@
 #include <QDialog>
 
 class QPlainTextEdit;
-class QPushButton;
 
 namespace lm {
 
@@ -23,14 +22,10 @@ public:
     // after a message when it cannot be read or is too large.
     bool ShowFile(const QString &path);
 
-    QString FilePath() const { return m_path; }
     QPlainTextEdit *TextBox() const { return m_text; }
-    QPushButton *CloseButton() const { return m_close; }
 
 private:
     QPlainTextEdit *m_text;
-    QPushButton *m_close;
-    QString m_path;
 };
 
 } // namespace lm
