@@ -1,5 +1,6 @@
 #include "editor/ScheduleGrid.h"
 
+#include "common/Messages.h"
 #include "editor/ColPropertyDlg.h"
 #include "editor/ColumnLetterStrip.h"
 #include "editor/FindDlg.h"
@@ -1725,6 +1726,11 @@ void TScheduleGrid::NewColumn()
     if (!Schedule() || !m_model.EditingAllowed() || !m_model.AllowInsert() || m_model.ColumnsLocked())
         return;
     CloseEditor();
+    // Nothing is asked for a column the schedule would refuse.
+    if (Schedule()->ColCount() >= TSchedule::kMaxAddedColumns) {
+        ShowError(QStringLiteral("The schedule cannot take another column."));
+        return;
+    }
     TColumnDef def;
     if (!m_columnDefEditor(TScheduleEditModel::NewColumnDef(), def))
         return;

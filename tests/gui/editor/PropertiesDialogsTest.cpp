@@ -239,6 +239,19 @@ TEST_F(PropertiesDialogsTest, LockedColumnsOpenNoColumnDialog)
     EXPECT_EQ(Shown().ColCount(), 2);
 }
 
+TEST_F(PropertiesDialogsTest, AFullScheduleIsToldBeforeTheNewColumnDialog)
+{
+    RecordingMessages messages;
+    TSchedule *schedule = Grid()->Schedule();
+    while (schedule->ColCount() < TSchedule::kMaxAddedColumns)
+        schedule->InsertColumnOfType(schedule->ColCount() + 1, ctText, "More", 5);
+    Grid()->Reload();
+    MenuAction("&Column", "New Column...")->trigger();
+    EXPECT_EQ(m_columnDialogs, 0);
+    EXPECT_EQ(messages.errors, QStringList({"The schedule cannot take another column."}));
+    EXPECT_EQ(Shown().ColCount(), TSchedule::kMaxAddedColumns);
+}
+
 TEST_F(PropertiesDialogsTest, ChangedSchedulePropertiesAreShownAndSaved)
 {
     RecordingMessages messages;
