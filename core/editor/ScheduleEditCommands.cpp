@@ -11,15 +11,6 @@ namespace lm {
 
 namespace {
 
-// A blank text column as New Column starts it.
-TColumnDef BlankTextColumn()
-{
-    TColumnDef def;
-    def.DataType = ctText;
-    def.Width = 20;
-    return def;
-}
-
 bool IsWordCharacter(QChar c)
 {
     return c.isLetterOrNumber() || c == u'`' || c == u'\'';
@@ -128,7 +119,7 @@ void TScheduleEditModel::Paste(const QString &text)
                     expandAcross = Confirm(QStringLiteral("Expand schedule horizontally?"));
                 }
                 if (expandAcross)
-                    InsertRecordedColumn(col, BlankTextColumn());
+                    InsertRecordedColumn(col, NewColumnDef());
             }
             if (col > ColCount())
                 break;
@@ -315,21 +306,50 @@ bool TScheduleEditModel::InsertRecordedColumn(int pos, const TColumnDef &def)
     return true;
 }
 
+TColumnDef TScheduleEditModel::NewColumnDef()
+{
+    TColumnDef def;
+    def.DataType = ctText;
+    def.Width = 20;
+    return def;
+}
+
 bool TScheduleEditModel::InsertGridColumn(int col, const TColumnDef *def)
 {
     if (!EditingAllowed() || !AllowInsert() || ColumnsLocked())
         return false;
     col = std::clamp(col, 0, ColCount());
-    TColumnDef added = def ? *def : col > 0 ? m_schedule->ColumnDef(col) : BlankTextColumn();
+    TColumnDef added = def ? *def : col > 0 ? m_schedule->ColumnDef(col) : NewColumnDef();
+    const bool roleTaken =
+        IsSingleColumnSignificance(added.Significance) && m_schedule->ColumnBySignificance(added.Significance) > 0;
     // A duplicate must not take over a role that only one column may have.
-    if (IsSingleColumnSignificance(added.Significance) && m_schedule->ColumnBySignificance(added.Significance) > 0)
+    if (roleTaken && !def)
         added.Significance = csNone;
-    TStep step(*this);
-    if (!InsertRecordedColumn(col + 1, added))
-        return false;
-    if (!m_schedule->CheckCircularReference(m_schedule->GetColumnFormula(m_currentCol)))
-        m_schedule->RecalcAll();
+    if (roleTaken && def) {
+        // The role given in the dialog moves to the new column; taking it from
+        // the other column is more than deleting the new one can undo.
+        if (ColCount() >= TSchedule::kMaxAddedColumns)
+            return false;
+        BeginBatch();
+        TakeSnapshot();
+        m_schedule->InsertColumn(col + 1, added);
+        m_schedule->SetSignificance(col + 1, added.Significance);
+        NoteReload();
+        NoteStatus();
+    } else {
+        BeginBatch();
+        BeginGroup();
+        const bool inserted = InsertRecordedColumn(col + 1, added);
+        EndGroup();
+        if (!inserted) {
+            EndBatch();
+            return false;
+        }
+    }
+    m_schedule->CheckCircularReference(m_schedule->GetColumnFormula(col + 1));
+    m_schedule->RecalcAll();
     SetCurrentCell(col + 1, m_currentRow);
+    EndBatch();
     return true;
 }
 
@@ -440,6 +460,11 @@ bool TScheduleEditModel::ApplyColumnDef(int col, const TColumnDef &def)
     if (!EditingAllowed() || ColumnsLocked() || col < 1 || col > ColCount())
         return false;
     const bool rebuild = WouldLoseData(col, def);
+    // A changed type or text width rebuilds the column beside the others first.
+    if (rebuild && ColCount() >= TSchedule::kMaxAddedColumns) {
+        ShowError(QStringLiteral("The schedule has too many columns to change the type or width of a column."));
+        return false;
+    }
     if (rebuild && !Confirm(QStringLiteral("Some column data may be lost when applying this change.\r\nOK to proceed?")))
         return false;
     BeginBatch();
@@ -447,10 +472,10 @@ bool TScheduleEditModel::ApplyColumnDef(int col, const TColumnDef &def)
         TakeSnapshot();
     else
         ForgetSavedState();
-    const bool formulaChanged = m_schedule->GetColumnFormula(col) != def.Formula();
     m_schedule->SetColumnDef(col, def);
-    if (!m_schedule->CheckCircularReference(m_schedule->GetColumnFormula(col)) && formulaChanged)
-        m_schedule->RecalcAll();
+    // A circular formula is kept (the user was warned); one pass over the columns cannot loop.
+    m_schedule->CheckCircularReference(m_schedule->GetColumnFormula(col));
+    m_schedule->RecalcAll();
     NoteReload();
     NoteStatus();
     EndBatch();
@@ -504,7 +529,7 @@ bool TScheduleEditModel::SplitColumn(int caret, int length)
         return false;
     BeginBatch();
     TakeSnapshot();
-    TColumnDef def = BlankTextColumn();
+    TColumnDef def = NewColumnDef();
     def.Width = uint16_t(taken);
     m_schedule->InsertColumn(col + 1, def);
     for (int row = 1; row <= RowCount(); ++row) {
@@ -528,7 +553,7 @@ bool TScheduleEditModel::JoinColumns()
         || ColCount() >= TSchedule::kMaxAddedColumns)
         return false;
     const TGridRect area = m_selection;
-    TColumnDef def = BlankTextColumn();
+    TColumnDef def = NewColumnDef();
     def.Heading = m_schedule->ColumnDef(area.Left).Heading;
     int width = 0;
     for (int col = area.Left; col <= area.Right; ++col)

@@ -107,8 +107,12 @@ public:
     void ConvertCase(TCaseMode mode);
     void TrimColumn();
     bool InsertGridRow(int row, bool focus);
-    // Inserts `def` at col + 1; the current column's definition when `def` is nullptr.
+    // Inserts `def` at col + 1; the current column's definition when `def` is
+    // nullptr. A duplicate leaves a role that one column may have where it is;
+    // a given definition takes it over.
     bool InsertGridColumn(int col, const TColumnDef *def);
+    // The definition New Column starts from: a blank text column of width 20.
+    static TColumnDef NewColumnDef();
     void DeleteGridRows(int top, int bottom);
     void DeleteGridColumns(int left, int right);
     void DeleteGridCells(const TGridRect &cells);

@@ -5,9 +5,12 @@
 #include "common/Messages.h"
 #include "common/ProgramFolders.h"
 #include "common/WorkbenchHost.h"
+#include "editor/ColPropertyDlg.h"
 #include "editor/EntryCheck.h"
 #include "editor/ScheduleGrid.h"
+#include "editor/SchedulePropDlg.h"
 #include "schedule/Schedule.h"
+#include "schedule/SystemTables.h"
 #include "shell/Configuration.h"
 
 #include <QAction>
@@ -258,7 +261,8 @@ void TScheduleEditorPage::BuildEditMenu()
     AddUnavailable(menu, QStringLiteral("Show Property Bar"));
     AddUnavailable(menu, QStringLiteral("Show Tax Inspector"));
     menu->addSeparator();
-    AddUnavailable(menu, QStringLiteral("Properties..."));
+    AddCommand(menu, QStringLiteral("Properties..."), QKeySequence(Qt::CTRL | Qt::Key_H),
+               [this] { EditCurrentScheduleProperties(); });
 }
 
 void TScheduleEditorPage::BuildSearchMenu()
@@ -322,7 +326,7 @@ void TScheduleEditorPage::BuildColumnMenu()
 {
     auto *menu = new QMenu(QStringLiteral("&Column"), this);
     m_menus << menu;
-    AddUnavailable(menu, QStringLiteral("New Column..."));
+    AddCommand(menu, QStringLiteral("New Column..."), QKeySequence(Qt::CTRL | Qt::Key_I), [this] { m_grid->NewColumn(); });
     AddCommand(menu, QStringLiteral("Duplicate Column"), QKeySequence(), [this] { m_grid->DuplicateColumn(); });
     AddCommand(menu, QStringLiteral("Move Column..."), QKeySequence(), [this] { m_grid->MoveColumnPrompt(); });
     AddCommand(menu, QStringLiteral("Delete Column(s)"), QKeySequence(), [this] { DeleteSelectedColumns(); });
@@ -352,15 +356,16 @@ void TScheduleEditorPage::BuildColumnMenu()
     AddUnavailable(menu, QStringLiteral("Calculate"));
     AddUnavailable(menu, QStringLiteral("Show Total"));
     AddUnavailable(menu, QStringLiteral("Sort..."));
-    AddUnavailable(menu, QStringLiteral("Properties..."));
+    AddCommand(menu, QStringLiteral("Properties..."), QKeySequence(Qt::CTRL | Qt::Key_P),
+               [this] { m_grid->EditColumnProperties(); });
 }
 
 void TScheduleEditorPage::BuildGridPopup()
 {
     m_gridPopup = new QMenu(this);
     QMenu *menu = m_gridPopup;
-    AddUnavailable(menu, QStringLiteral("Properties"));
-    AddUnavailable(menu, QStringLiteral("New Column"));
+    menu->addAction(QStringLiteral("Properties"), this, [this] { m_grid->EditColumnProperties(); });
+    menu->addAction(QStringLiteral("New Column"), this, [this] { m_grid->NewColumn(); });
     menu->addAction(QStringLiteral("Duplicate Column"), this, [this] { m_grid->DuplicateColumn(); });
     QMenu *remove = menu->addMenu(QStringLiteral("&Delete"));
     remove->addAction(QStringLiteral("Ce&lls"), this, [this] {
@@ -423,8 +428,8 @@ void TScheduleEditorPage::BuildToolBar()
     addButton(QStringLiteral("Print"), QStringLiteral("Print Schedule"), nullptr);
     addButton(QStringLiteral("Append"), QStringLiteral("Append Row"), [this] { m_grid->InsertRowAtEnd(); });
     addButton(QStringLiteral("Insert"), QStringLiteral("Insert Row"), [this] { m_grid->InsertRowBeforeCurrent(); });
-    addButton(QStringLiteral("Col Prop"), QStringLiteral("Column Properties"), nullptr);
-    addButton(QStringLiteral("Sch Prop"), QStringLiteral("Schedule Properties"), nullptr);
+    addButton(QStringLiteral("Col Prop"), QStringLiteral("Column Properties"), [this] { m_grid->EditColumnProperties(); });
+    addButton(QStringLiteral("Sch Prop"), QStringLiteral("Schedule Properties"), [this] { EditCurrentScheduleProperties(); });
 }
 
 void TScheduleEditorPage::FillRestoreMenu()
@@ -670,6 +675,27 @@ void TScheduleEditorPage::SetDialogRunner(TDialogRunner runner)
 {
     m_importer.SetDialogRunner(runner);
     m_exporter.SetDialogRunner(runner);
+    m_grid->SetColumnDefEditor([this, runner](const TColumnDef &def, TColumnDef &newDef) {
+        return EditColumnDef(def, newDef, runner, m_grid);
+    });
+    m_dialogRunner = std::move(runner);
+}
+
+bool TScheduleEditorPage::EditCurrentScheduleProperties()
+{
+    TSchedule *schedule = m_grid->Schedule();
+    if (!schedule)
+        return false;
+    m_grid->CloseEditor();
+    if (!EditScheduleProperties(*schedule, SystemTables().AuditTypes(), m_dialogRunner, this))
+        return false;
+    // The header changed outside the undo history; locks and titles show in the grid and status.
+    m_grid->Model().ForgetSavedState();
+    m_grid->Reload();
+    RefreshTab(CurrentIndex());
+    RefreshStatus();
+    UpdateCommands();
+    return true;
 }
 
 // ---- import and export

@@ -72,8 +72,11 @@ public:
     // The file dialogs; tests answer them without a window.
     void SetSaveFileAsker(TSaveFileAsker asker);
     void SetOpenFileAsker(TOpenFileAsker asker);
-    // The import and export dialogs; tests fill and accept them without a modal loop.
+    // The import, export and properties dialogs; tests fill and accept them without a modal loop.
     void SetDialogRunner(TDialogRunner runner);
+    // Edit → Properties...: the Schedule Properties dialog on the current
+    // schedule; the grid reloads after OK.
+    bool EditCurrentScheduleProperties();
 
     // IScheduleImportTarget: the import dialogs for the file, then the result
     // opens in a new "Untitled" tab. The page is hosted again afterwards.
@@ -139,6 +142,7 @@ private:
     TScheduleDocumentList m_documents;
     TSaveFileAsker m_saveFileAsker;
     TOpenFileAsker m_openFileAsker;
+    TDialogRunner m_dialogRunner = ExecDialog;
     TScheduleImporter m_importer;
     TScheduleExporter m_exporter;
     TScheduleGrid *m_grid = nullptr;

@@ -1,5 +1,7 @@
 #include "editor/ScheduleGrid.h"
 
+#include "common/Messages.h"
+#include "editor/ColPropertyDlg.h"
 #include "editor/ColumnLetterStrip.h"
 #include "editor/FindDlg.h"
 #include "editor/ReplaceDlg.h"
@@ -129,6 +131,9 @@ TScheduleGrid::TScheduleGrid(QWidget *parent)
         TDeleteConfirmDlg dialog(this);
         dialog.SetChoices(captions, preselected);
         return dialog.exec() == QDialog::Accepted ? dialog.Chosen() : TDeleteChoice::Cancel;
+    };
+    m_columnDefEditor = [this](const TColumnDef &def, TColumnDef &newDef) {
+        return EditColumnDef(def, newDef, ExecDialog, this);
     };
 
     UpdateFontMetrics();
@@ -1220,6 +1225,12 @@ bool TScheduleGrid::HandleCommandKey(QKeyEvent *event)
     case Qt::Key_K:
         ToggleRedlineSelection();
         return true;
+    case Qt::Key_I:
+        NewColumn();
+        return true;
+    case Qt::Key_P:
+        EditColumnProperties();
+        return true;
     case Qt::Key_L:
         JustifySelection(jLeft);
         return true;
@@ -1708,6 +1719,39 @@ void TScheduleGrid::DuplicateColumn()
         return;
     CloseEditor();
     m_model.InsertGridColumn(m_model.CurrentCol(), nullptr);
+}
+
+void TScheduleGrid::NewColumn()
+{
+    if (!Schedule() || !m_model.EditingAllowed() || !m_model.AllowInsert() || m_model.ColumnsLocked())
+        return;
+    CloseEditor();
+    // Nothing is asked for a column the schedule would refuse.
+    if (Schedule()->ColCount() >= TSchedule::kMaxAddedColumns) {
+        ShowError(QStringLiteral("The schedule cannot take another column."));
+        return;
+    }
+    TColumnDef def;
+    if (!m_columnDefEditor(TScheduleEditModel::NewColumnDef(), def))
+        return;
+    m_model.InsertGridColumn(m_model.CurrentCol(), &def);
+}
+
+void TScheduleGrid::EditColumnProperties()
+{
+    if (!Schedule() || !m_model.EditingAllowed() || m_model.ColumnsLocked())
+        return;
+    CloseEditor();
+    const int col = m_model.CurrentCol();
+    if (col < 1 || col > Schedule()->ColCount())
+        return;
+    TColumnDef def;
+    if (!m_columnDefEditor(Schedule()->ColumnDef(col), def))
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_model.ApplyColumnDef(col, def);
+    QApplication::restoreOverrideCursor();
+    RepaintAll();
 }
 
 void TScheduleGrid::SetHighlightSelection(int index)

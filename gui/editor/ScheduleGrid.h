@@ -78,7 +78,10 @@ public:
     // A prompt: title, label and the prefilled text; false when cancelled.
     using TTextPrompt = std::function<bool(const QString &title, const QString &label, QString &text)>;
     using TDeleteChooser = std::function<TDeleteChoice(const QStringList &captions, TDeleteChoice preselected)>;
+    // The Column Properties dialog: the definition shown, and the edited copy on OK.
+    using TColumnDefEditor = std::function<bool(const TColumnDef &def, TColumnDef &newDef)>;
     void SetTextPrompt(TTextPrompt prompt) { m_textPrompt = std::move(prompt); }
+    void SetColumnDefEditor(TColumnDefEditor editor) { m_columnDefEditor = std::move(editor); }
     void SetDeleteChooser(TDeleteChooser chooser) { m_deleteChooser = std::move(chooser); }
 
     // The commands of the grid, for the editor window's menus. While the
@@ -97,6 +100,12 @@ public slots:
     void InsertRowBeforeCurrent();
     void DeleteCurrentRow();
     void DuplicateColumn();
+    // New Column: a blank text column edited in the Column Properties dialog,
+    // inserted after the current column.
+    void NewColumn();
+    // The Column Properties dialog on the current column, applied with the
+    // data-loss confirmation.
+    void EditColumnProperties();
     void SetHighlightSelection(int index);
     void ToggleRedlineSelection();
     void JustifySelection(int justification);
@@ -254,6 +263,7 @@ private:
 
     TTextPrompt m_textPrompt;
     TDeleteChooser m_deleteChooser;
+    TColumnDefEditor m_columnDefEditor;
 };
 
 } // namespace lm

@@ -662,3 +662,101 @@ TEST_F(EditModelTest, AutoCompletionOnlyInTextColumnsThatAllowIt)
     schedule.SetColumnDef(1, def);
     EXPECT_FALSE(model.ColumnAutoCompletes(1));
 }
+
+TEST_F(EditModelTest, ApplyColumnDefWarnsOfACircularFormulaAndKeepsIt)
+{
+    Bind({{"a", "2"}});
+    TColumnDef def = schedule.ColumnDef(2);
+    def.SetFormula("B+1");
+    EXPECT_TRUE(model.ApplyColumnDef(2, def));
+    EXPECT_EQ(messages.warnings, QStringList({"Circular column reference."}));
+    EXPECT_TRUE(messages.questions.isEmpty());
+    EXPECT_EQ(schedule.GetColumnFormula(2), "B+1");
+}
+
+TEST_F(EditModelTest, ApplyColumnDefRecalculatesFormulasThatReadTheChangedColumn)
+{
+    Bind({{"5", "1"}});
+    schedule.SetColumnFormula(2, "A*2");
+    schedule.RecalcAll();
+    ASSERT_EQ(schedule.GetCellText(2, 1), "0.00");
+    TColumnDef numeric = schedule.ColumnDef(1);
+    numeric.DataType = ctNumeric;
+    numeric.Width = 10;
+    messages.answers = {true};
+    EXPECT_TRUE(model.ApplyColumnDef(1, numeric));
+    EXPECT_EQ(schedule.GetCellText(2, 1), "10.00");
+    EXPECT_EQ(schedule.ColumnTotal(2), 10);
+}
+
+TEST_F(EditModelTest, ApplyColumnDefThatWouldRebuildAFullScheduleIsRefused)
+{
+    Bind({{"a"}});
+    while (schedule.ColCount() < TSchedule::kMaxAddedColumns)
+        schedule.InsertColumnOfType(schedule.ColCount() + 1, ctText, "More", 5);
+    TColumnDef def = schedule.ColumnDef(1);
+    def.DataType = ctNumeric;
+    EXPECT_FALSE(model.ApplyColumnDef(1, def));
+    EXPECT_EQ(messages.errors,
+              QStringList({"The schedule has too many columns to change the type or width of a column."}));
+    EXPECT_TRUE(messages.questions.isEmpty());
+    EXPECT_EQ(schedule.ColumnType(1), ctText);
+}
+
+TEST_F(EditModelTest, AnInsertedColumnWithAFormulaIsCheckedAndComputed)
+{
+    Bind({{"a", "2"}, {"b", "3"}});
+    model.SetCurrentCell(2, 1);
+    TColumnDef def;
+    def.DataType = ctNumeric;
+    def.Heading = "Tax";
+    def.Width = 10;
+    def.Decimals = 2;
+    def.ShowTotal = true;
+    def.SetFormula("B*2");
+    ASSERT_TRUE(model.InsertGridColumn(2, &def));
+    EXPECT_EQ(Column(schedule, 3), QStringList({"4.00", "6.00"}));
+    EXPECT_EQ(schedule.ColumnTotal(3), 10);
+    EXPECT_TRUE(messages.warnings.isEmpty());
+}
+
+TEST_F(EditModelTest, AnInsertedColumnCompletingACycleIsReported)
+{
+    Bind({{"a", "2"}});
+    schedule.SetColumnFormula(2, "F"); // the column about to be added after E
+    TColumnDef def;
+    def.DataType = ctNumeric;
+    def.Width = 10;
+    def.SetFormula("B+1");
+    model.SetCurrentCell(5, 1);
+    ASSERT_TRUE(model.InsertGridColumn(5, &def));
+    EXPECT_EQ(schedule.GetColumnFormula(6), "B+1");
+    EXPECT_EQ(messages.warnings, QStringList({"Circular column reference."}));
+}
+
+TEST_F(EditModelTest, ANewColumnGivenAUniqueRoleTakesItOverAndUndoGivesItBack)
+{
+    Bind({{"a", "1"}});
+    schedule.SetSignificance(2, csTaxMeasure);
+    TColumnDef def = TScheduleEditModel::NewColumnDef();
+    def.Significance = csTaxMeasure;
+    ASSERT_TRUE(model.InsertGridColumn(1, &def));
+    ASSERT_EQ(schedule.ColCount(), 6);
+    EXPECT_EQ(schedule.Significance(2), csTaxMeasure);
+    EXPECT_EQ(schedule.ColumnHeading(3), "Amount");
+    EXPECT_EQ(schedule.Significance(3), csNone);
+    EXPECT_EQ(model.CurrentCol(), 2);
+    model.Undo();
+    ASSERT_EQ(schedule.ColCount(), 5);
+    EXPECT_EQ(schedule.Significance(2), csTaxMeasure);
+    EXPECT_EQ(schedule.GetCellText(2, 1), "1.00");
+}
+
+TEST_F(EditModelTest, NewColumnStartsAsABlankTextColumnOfWidth20)
+{
+    const TColumnDef def = TScheduleEditModel::NewColumnDef();
+    EXPECT_EQ(def.DataType, ctText);
+    EXPECT_EQ(def.Width, 20);
+    EXPECT_TRUE(def.Heading.isEmpty());
+    EXPECT_EQ(def.Significance, csNone);
+}

@@ -340,7 +340,7 @@ TEST_F(ScheduleEditorPageTest, TheMenusCarryTheirCaptionsAndOnlyWorkingItemsAreE
     EXPECT_EQ(MenuAction("&Search", "Find and Replace...")->shortcut(), QKeySequence("Ctrl+R"));
     for (const char *later : {"&Print...", "S&ummarize...", "Block Projection...", "&New.."})
         EXPECT_FALSE(MenuAction("&File", later)->isEnabled()) << later;
-    EXPECT_FALSE(MenuAction("&Column", "Properties...")->isEnabled());
+    EXPECT_TRUE(MenuAction("&Column", "Properties...")->isEnabled());
     EXPECT_FALSE(MenuAction("&Edit", "Undo")->isEnabled());
 
     QStringList buttons;
