@@ -25,6 +25,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -300,13 +301,21 @@ void TPreviewForm::ShowReport(const QString &file, const QString &pendingName, T
         return;
     }
     const TAudit *audit = CurrentAudit();
-    m_posted = false;
+    const QString formerPending = m_pendingName;
+    const bool formerPostingApplies = m_postingApplies;
     m_pendingName = pendingName;
     m_postingApplies = audit && audit->CaseManaged() && audit->Primary()
                        && (watermark == TWatermark::Final || watermark == TWatermark::Revised);
     m_fitWidth = true;
     m_fullPage = false;
-    ShowFile(file);
+    if (ShowFile(file)) {
+        m_posted = false;
+        return;
+    }
+    m_pendingName = formerPending;
+    m_postingApplies = formerPostingApplies;
+    UpdateCommands();
+    UpdateStatus();
 }
 
 // Shows `file` from its first page and hosts the page; a file that cannot be
@@ -388,6 +397,19 @@ bool TPreviewForm::LeavePage()
         AskAndSave(true);
     ClearPreview();
     return true;
+}
+
+// The main window put another page in the preview's place: the unsaved
+// report is about to be dropped, so it is asked about once the switch is done.
+void TPreviewForm::hideEvent(QHideEvent *event)
+{
+    TWorkbenchPage::hideEvent(event);
+    if (event->spontaneous() || !isHidden() || m_pendingName.isEmpty())
+        return;
+    QTimer::singleShot(0, this, [this] {
+        if (isHidden() && !m_pendingName.isEmpty())
+            LeavePage();
+    });
 }
 
 void TPreviewForm::CloseReport()

@@ -419,6 +419,21 @@ TEST_F(PreviewFormTest, DamagedReportIsRefusedAndTheShownOneStays)
     EXPECT_EQ(m_preview->ShownFile(), m_lastReport);
 }
 
+TEST_F(PreviewFormTest, DamagedNewReportKeepsTheFormerPendingName)
+{
+    m_preview->ShowReport(m_lastReport, m_pending);
+    const QString damaged = QDir(m_folder).filePath(QStringLiteral("Damaged.RPT"));
+    QFile file(damaged);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("LMRPT");
+    file.close();
+    m_preview->ShowReport(damaged, QDir(m_folder).filePath(QStringLiteral("Other.RPT")));
+    EXPECT_EQ(m_messages.errors.size(), 1);
+    EXPECT_EQ(m_preview->ShownFile(), m_lastReport);
+    EXPECT_EQ(m_preview->PendingName(), m_pending);
+    EXPECT_EQ(m_preview->StatusText(1), QStringLiteral("Audit Results Not Saved for Tax Detail DRAFT"));
+}
+
 TEST_F(PreviewFormTest, PrintSendsTheChosenPagesAndCopies)
 {
     if (!test::HavePdfToText())

@@ -94,5 +94,40 @@ TEST_F(PreviewInMainWindowTest, ClosingTheFolderAsksAboutAnUnsavedReport)
     EXPECT_TRUE(m_preview->PendingName().isEmpty());
 }
 
+// A page with nothing of its own.
+class TPlainPage : public TWorkbenchPage
+{
+public:
+    TPageType PageType() const override { return TPageType::Worksheet; }
+    QList<QMenu *> PageMenus() const override { return {}; }
+    QToolBar *PageToolBar() const override { return nullptr; }
+    bool LeavePage() override { return true; }
+};
+
+TEST_F(PreviewInMainWindowTest, AnotherPageTakingThePlaceAsksAboutAnUnsavedReport)
+{
+    m_window->OpenFromCommandLine(m_report);
+    const QString pending = SamplePath(QStringLiteral("Lakeshore Hospitality.AUD/Tax Detail DRAFT.RPT"));
+    m_preview->ShowReport(m_report, pending, TWatermark::Draft);
+    QStringList asked;
+    m_preview->SetDialogRunner([&asked](QDialog &dialog) {
+        asked << dialog.windowTitle();
+        return int(QDialog::Accepted);
+    });
+    auto *page = new TPlainPage;
+    m_window->HostPage(page);
+    QApplication::processEvents();
+    EXPECT_EQ(asked, QStringList{QStringLiteral("Save Report")});
+    EXPECT_TRUE(QFile::exists(pending));
+    EXPECT_TRUE(m_preview->ShownFile().isEmpty());
+    EXPECT_EQ(m_window->HostedPage(), page);
+
+    // A saved report goes without a question.
+    m_window->OpenFromCommandLine(m_report);
+    m_window->HostPage(page);
+    QApplication::processEvents();
+    EXPECT_EQ(asked.size(), 1);
+}
+
 } // namespace
 } // namespace lm
