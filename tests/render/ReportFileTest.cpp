@@ -13,6 +13,7 @@
 
 #include <cstring>
 #include <functional>
+#include <random>
 
 namespace lm {
 namespace {
@@ -333,6 +334,37 @@ TEST_F(ReportFileTest, DamagedPageIsRefusedWhenRead)
         EXPECT_TRUE(document.ReadPage(1, read));
         EXPECT_FALSE(document.ReadPage(2, read));
     }
+}
+
+// Bytes changed anywhere: the reader refuses or reads, and never crashes.
+TEST_F(ReportFileTest, RandomlyChangedBytesAreReadSafely)
+{
+    ASSERT_TRUE(WriteSample(m_path, Logo()));
+    const QByteArray good = ReadAll(m_path);
+    std::mt19937 random(20261213);
+    std::uniform_int_distribution<qsizetype> position(0, good.size() - 1);
+    std::uniform_int_distribution<int> byte(0, 255);
+    int refused = 0;
+    for (int round = 0; round < 400; ++round) {
+        QByteArray bytes = good;
+        for (int change = 0; change <= round % 4; ++change)
+            bytes[position(random)] = char(byte(random));
+        WriteAll(m_path, bytes);
+        TReportDocument document;
+        if (!document.Open(m_path)) {
+            EXPECT_FALSE(document.ErrorText().isEmpty());
+            ++refused;
+            continue;
+        }
+        TReportPage page;
+        for (int index = 0; index < document.PageCount(); ++index) {
+            if (!document.ReadPage(index, page))
+                EXPECT_FALSE(document.ErrorText().isEmpty());
+        }
+        for (int index = 0; index < document.PictureCount(); ++index)
+            document.Picture(index);
+    }
+    EXPECT_GT(refused, 0);
 }
 
 TEST_F(ReportFileTest, MissingFileIsRefused)
