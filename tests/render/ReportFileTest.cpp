@@ -358,8 +358,8 @@ TEST_F(ReportFileTest, RandomlyChangedBytesAreReadSafely)
         }
         TReportPage page;
         for (int index = 0; index < document.PageCount(); ++index) {
-            if (!document.ReadPage(index, page))
-                EXPECT_FALSE(document.ErrorText().isEmpty());
+            const bool read = document.ReadPage(index, page);
+            EXPECT_TRUE(read || !document.ErrorText().isEmpty());
         }
         for (int index = 0; index < document.PictureCount(); ++index)
             document.Picture(index);
