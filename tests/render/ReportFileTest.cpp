@@ -13,6 +13,7 @@
 
 #include <cstring>
 #include <functional>
+#include <ostream>
 #include <random>
 
 namespace lm {
@@ -266,6 +267,11 @@ struct TDamage
     std::function<void(QByteArray &)> damage;
     const char *reason;
 };
+
+void PrintTo(const TDamage &damage, std::ostream *out)
+{
+    *out << damage.name;
+}
 
 class DamagedReportTest : public ReportFileTest, public ::testing::WithParamInterface<TDamage>
 {
