@@ -124,7 +124,8 @@ TEST_F(ReportFileTest, PagesReadBackAsWritten)
     EXPECT_EQ(picture.Kind, TReportOpKind::Picture);
     EXPECT_DOUBLE_EQ(picture.X2, 0.45);
     EXPECT_DOUBLE_EQ(picture.Y2, 0.35);
-    const QImage logo = document.Picture(picture.PictureIndex);
+    const int logoIndex = picture.PictureIndex;
+    const QImage logo = document.Picture(logoIndex);
     EXPECT_EQ(logo.size(), QSize(40, 20));
     EXPECT_EQ(logo.pixel(3, 3), QColor(Qt::darkBlue).rgb());
 
@@ -132,7 +133,7 @@ TEST_F(ReportFileTest, PagesReadBackAsWritten)
     ASSERT_EQ(page.Ops.size(), 2u);
     EXPECT_EQ(page.Ops[0].Text, QStringLiteral("Page 2 of 2"));
     EXPECT_EQ(page.Ops[0].Font.Size, 10); // each page states its font
-    EXPECT_EQ(page.Ops[1].PictureIndex, picture.PictureIndex);
+    EXPECT_EQ(page.Ops[1].PictureIndex, logoIndex);
 }
 
 TEST_F(ReportFileTest, AbandonedReportLeavesTheFormerFile)
