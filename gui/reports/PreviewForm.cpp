@@ -389,10 +389,11 @@ bool TPreviewForm::ReleaseFile(const QString &path)
 
 // ---- leaving
 
+// A report whose save failed is kept rather than lost, so the user can try again.
 bool TPreviewForm::LeavePage()
 {
-    if (!m_pendingName.isEmpty() && m_document.IsOpen())
-        AskAndSave(true);
+    if (!m_pendingName.isEmpty() && m_document.IsOpen() && AskAndSave(true) == TSaveOutcome::Failed)
+        return false;
     ClearPreview();
     return true;
 }
@@ -412,7 +413,8 @@ void TPreviewForm::hideEvent(QHideEvent *event)
 
 void TPreviewForm::CloseReport()
 {
-    LeavePage();
+    if (!LeavePage())
+        return;
     if (IWorkbenchHost *host = WorkbenchHost())
         host->ShowExplorerView();
 }
@@ -440,22 +442,22 @@ void TPreviewForm::SaveReport()
 }
 
 // The save dialog; "Save" puts the box's text in place of the pending name's
-// file name, keeping its folder and extension. False when not saved.
-bool TPreviewForm::AskAndSave(bool aboutToDrop)
+// file name, keeping its folder and extension.
+TPreviewForm::TSaveOutcome TPreviewForm::AskAndSave(bool aboutToDrop)
 {
     m_saveForm->Prepare(aboutToDrop ? TSaveReportForm::TReason::AboutToDrop : TSaveReportForm::TReason::Save,
                         NameWithoutFolderAndExtension(m_pendingName), m_postingApplies);
     if (m_dialogRunner(*m_saveForm) != QDialog::Accepted)
-        return false;
+        return TSaveOutcome::Declined;
     const QString text = m_saveForm->NameText();
     if (text.isEmpty() || text.contains(QLatin1Char('/')) || text.contains(QLatin1Char('\\')) || text == u"."
         || text == u"..") {
         ShowError(QStringLiteral("\"%1\" is not a file name a report can be saved under.").arg(text));
-        return false;
+        return TSaveOutcome::Failed;
     }
     const QFileInfo pending(m_pendingName);
     const QString suffix = pending.suffix().isEmpty() ? QString() : QLatin1Char('.') + pending.suffix();
-    return SaveToName(QDir(pending.path()).filePath(text + suffix));
+    return SaveToName(QDir(pending.path()).filePath(text + suffix)) ? TSaveOutcome::Saved : TSaveOutcome::Failed;
 }
 
 bool TPreviewForm::SaveToName(const QString &name)

@@ -56,7 +56,8 @@ public:
     TPageType PageType() const override { return TPageType::ReportPreview; }
     QList<QMenu *> PageMenus() const override { return m_menus; }
     QToolBar *PageToolBar() const override { return m_toolBar; }
-    // Leaving the preview: an unsaved report asks for its name first; then the preview is cleared.
+    // Leaving the preview: an unsaved report asks for its name first; then the
+    // preview is cleared. False, with the report kept, when saving it failed.
     bool LeavePage() override;
 
     // IFolderClient: a report file of the folder is shown (the pending name stays).
@@ -137,7 +138,8 @@ private:
     void UpdateStatus();
     void UpdateCommands();
     void ClearPreview();
-    bool AskAndSave(bool aboutToDrop);
+    enum class TSaveOutcome { Saved, Declined, Failed };
+    TSaveOutcome AskAndSave(bool aboutToDrop);
     bool SaveToName(const QString &name);
     QString AuditFolder() const;
     bool IsLastReport(const QString &path) const;

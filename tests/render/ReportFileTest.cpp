@@ -136,6 +136,34 @@ TEST_F(ReportFileTest, PagesReadBackAsWritten)
     EXPECT_EQ(page.Ops[1].PictureIndex, logoIndex);
 }
 
+// A file made from the layout by another program reads as described in data/README.md.
+TEST(ReportFixtureTest, HandMadeFileReads)
+{
+    TReportDocument document;
+    const QString path = QStringLiteral(LM_TEST_DATA "/render/data/one-page.RPT");
+    ASSERT_TRUE(document.Open(path)) << document.ErrorText().toStdString();
+    ASSERT_EQ(document.PageCount(), 1);
+    EXPECT_EQ(document.PictureCount(), 0);
+    TReportPage page;
+    ASSERT_TRUE(document.ReadPage(0, page));
+    EXPECT_DOUBLE_EQ(page.WidthInches, 8.5);
+    EXPECT_DOUBLE_EQ(page.HeightInches, 11);
+    ASSERT_EQ(page.Ops.size(), 4u);
+    EXPECT_EQ(page.Ops[0].Kind, TReportOpKind::Text);
+    EXPECT_EQ(page.Ops[0].Text, QStringLiteral("Page 1 of 1"));
+    EXPECT_EQ(page.Ops[0].Font.Name, QStringLiteral("Arial"));
+    EXPECT_TRUE(page.Ops[0].Font.Bold);
+    EXPECT_DOUBLE_EQ(page.Ops[0].Font.Size, 10);
+    EXPECT_EQ(page.Ops[1].Kind, TReportOpKind::Memo);
+    EXPECT_DOUBLE_EQ(page.Ops[1].X2, 3.0);
+    EXPECT_TRUE(page.Ops[1].Font.Bold);
+    EXPECT_EQ(page.Ops[2].Kind, TReportOpKind::Line);
+    EXPECT_DOUBLE_EQ(page.Ops[2].WidthPoints, 0.5);
+    EXPECT_EQ(page.Ops[3].Kind, TReportOpKind::Shade);
+    EXPECT_EQ(page.Ops[3].Colour, qRgb(255, 255, 0));
+    EXPECT_EQ(page.Ops[3].Percent, 60);
+}
+
 TEST_F(ReportFileTest, AbandonedReportLeavesTheFormerFile)
 {
     ASSERT_TRUE(WriteSample(m_path, Logo()));

@@ -313,6 +313,21 @@ TEST_F(PreviewFormTest, FailedCopyKeepsThePendingName)
     EXPECT_EQ(m_preview->StatusText(1), QStringLiteral("Audit Results Not Saved for Tax Detail DRAFT"));
 }
 
+TEST_F(PreviewFormTest, LeavingKeepsTheReportWhenItsSaveFails)
+{
+    const QString unwritable = m_root.filePath(QStringLiteral("missing/Tax Detail DRAFT.RPT"));
+    m_preview->ShowReport(m_lastReport, unwritable);
+    EXPECT_FALSE(m_preview->LeavePage());
+    EXPECT_EQ(m_messages.errors.size(), 1);
+    EXPECT_EQ(m_preview->ShownFile(), m_lastReport);
+    EXPECT_EQ(m_preview->PendingName(), unwritable);
+
+    // "Don't Save" lets it go.
+    m_dialogAnswer = QDialog::Rejected;
+    EXPECT_TRUE(m_preview->LeavePage());
+    EXPECT_TRUE(m_preview->ShownFile().isEmpty());
+}
+
 TEST_F(PreviewFormTest, WithoutPendingNameSaveAsksForAFile)
 {
     m_preview->ShowReport(m_lastReport, QString());
