@@ -34,6 +34,12 @@ QString RateText(const QString &taxType, const QString &key, double date);
 // "Audit: " + audit name + CR LF + "Adjustment Schedules: " + the files used, without extensions.
 QString BillingComment(TReportEngine &engine);
 
+// A column no grid has shown yet has no display width, which is what the
+// printer lays columns out by: it gets the width the grid would give it, its
+// characters (or its longest heading line) and two more, at 7 pixels a
+// character of the schedule's editor font (8 points when it has none).
+void SetPrintWidths(TSchedule &report);
+
 bool BuildLocationSummary(TReportEngine &engine, TSchedule &report);
 bool BuildBillingSummary(TReportEngine &engine, TSchedule &report);
 

@@ -186,6 +186,8 @@ QString TReportGenerator::Generate(const TReportRequest &request)
     start.Watermark = request.Watermark;
     start.PrintAnnotations = request.PrintAnnotations;
     start.PrintRedlines = request.PrintRedlines;
+    // The builders' comments name the audit, the schedules and the tax type.
+    start.PrintComments = true;
     m_printer.BeginReport(start);
     try {
         m_printer.SetScopeText(ScopeHeading(request));
@@ -226,10 +228,12 @@ QString TReportGenerator::Generate(const TReportRequest &request)
     return fileName;
 }
 
-void TReportGenerator::Print(TReportEngine &engine, TSchedule &report, bool everySubtotalLevel)
+void TReportGenerator::Print(TReportEngine &engine, TSchedule &report, bool everySubtotalLevel,
+                             const TRowEvent &rowEvent)
 {
     engine.CheckAbort();
-    m_printer.PrintSchedule(report, true, TRowEvent(), everySubtotalLevel);
+    SetPrintWidths(report);
+    m_printer.PrintSchedule(report, true, rowEvent, everySubtotalLevel);
 }
 
 void TReportGenerator::PrintAuditReports(TReportEngine &engine, const TReportRequest &request)
@@ -277,8 +281,7 @@ void TReportGenerator::PrintGroupReports(TReportEngine &engine, const TReportReq
         for (const QString &file : engine.SchedulesUsed()) {
             if (FileKindOf(file) != fkSchedule || !BuildFormattedSchedule(engine, file, group, report))
                 continue;
-            engine.CheckAbort();
-            m_printer.PrintSchedule(report, true, FormattedScheduleEvent(engine), true);
+            Print(engine, report, true, FormattedScheduleEvent(engine));
         }
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reports/ReportPrinter.h"
 #include "reports/ReportRequest.h"
 
 #include <QString>
@@ -55,7 +56,8 @@ private:
     void PrintAuditReports(TReportEngine &engine, const TReportRequest &request);
     void PrintGroupReports(TReportEngine &engine, const TReportRequest &request, int group);
     void PrintScheduleReports(TReportEngine &engine, const TReportRequest &request);
-    void Print(TReportEngine &engine, TSchedule &report, bool everySubtotalLevel = false);
+    void Print(TReportEngine &engine, TSchedule &report, bool everySubtotalLevel = false,
+               const TRowEvent &rowEvent = TRowEvent());
     bool Ticked(const TReportRequest &request, int index) const;
 
     TAudit &m_folder;

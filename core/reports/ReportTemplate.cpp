@@ -26,6 +26,22 @@ bool LoadReportTemplate(const QString &name, TSchedule &report)
     return report.ColCount() > 0;
 }
 
+void SetPrintWidths(TSchedule &report)
+{
+    constexpr int kPixelsPerCharacter = 7; // a digit of the 8-point editor font
+    const int fontSize = report.Properties().EditorFontSize ? report.Properties().EditorFontSize : 8;
+    for (int col = 1; col <= report.ColCount(); ++col) {
+        if (report.DisplayWidth(col) != 0)
+            continue;
+        int characters = report.Width(col);
+        if (report.ColumnType(col) == ctDate)
+            characters = std::max(characters, 10);
+        for (int line = 1; line <= report.HeadingLineCount(col); ++line)
+            characters = std::max<int>(characters, int(report.HeadingLine(col, line).size()));
+        report.SetDisplayWidth(col, (characters + 2) * kPixelsPerCharacter * fontSize / 8);
+    }
+}
+
 QString GroupDescription(TReportEngine &engine, int group)
 {
     return SummaryGroupDescription(engine.SummaryGroups(), engine.State().GroupList().value(group));

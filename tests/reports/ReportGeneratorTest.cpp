@@ -140,6 +140,10 @@ TEST_F(ReportGeneration, PrintsTheDefaultReportsInTheirOrder)
     expected << QStringLiteral("Sales Journal  [LOCAL]") << QStringLiteral("Filing Detail")
              << QStringLiteral("Schedule Summary for Sales Journal");
     EXPECT_EQ(m_printer.Titles(), expected);
+    // Every column has the width the printer lays it out by.
+    for (const TPrintedSchedule &printed : m_printer.Printed)
+        for (int col = 1; col <= printed.Columns(); ++col)
+            EXPECT_GT(printed.Schedule->DisplayWidth(col), 0) << printed.Title().toStdString() << " " << col;
     EXPECT_EQ(m_printer.Calls.first(), u"BeginReport");
     EXPECT_EQ(m_printer.Calls.last(), u"EndReport");
     EXPECT_FALSE(m_printer.Calls.contains(QStringLiteral("NewReportNumber")));
@@ -147,6 +151,7 @@ TEST_F(ReportGeneration, PrintsTheDefaultReportsInTheirOrder)
     EXPECT_EQ(m_printer.Start.Folder, m_audit.get());
     EXPECT_EQ(m_printer.Start.Watermark, TWatermark::Final);
     EXPECT_FALSE(m_printer.Start.TextOutput);
+    EXPECT_TRUE(m_printer.Start.PrintComments);
     EXPECT_EQ(m_printer.ScopeText, QString());
     EXPECT_EQ(m_printer.Captions, QStringList{"Sales Tax"});
     EXPECT_EQ(m_printer.AuditIndexes, QList<int>{0});
