@@ -143,6 +143,12 @@ int RunReportCommand(const QStringList &args)
     }
     request.InterestDate = command.InterestDate;
     request.Reports = command.ReportsGiven ? command.Reports : DefaultReports(StateIndex());
+    QStringList listed;
+    for (const TReportEntry &entry : ReportList(StateIndex()))
+        listed << entry.Name;
+    for (const QString &name : request.Reports)
+        if (!listed.contains(name, Qt::CaseInsensitive))
+            WriteError(QStringLiteral("Warning: \"%1\" is not a report of this state; it is not printed.").arg(name));
     request.Watermark = command.Watermark;
     request.PrintToAscii = command.Kind == TOutputKind::Text;
     request.Scope = command.Choice.Scope;

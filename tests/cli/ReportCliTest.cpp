@@ -109,8 +109,13 @@ TEST_F(ReportCliTest, WritesTheReportFileOrTheTextByTheExtension)
     EXPECT_GT(QFileInfo(rpt).size(), 0);
 
     const QString txt = OutPath(QStringLiteral("report.txt"));
-    const TRun text = Run(common + QStringList{QStringLiteral("--watermark"), QStringLiteral("none"), QStringLiteral("--out"), txt});
+    const TRun text = Run(QStringList{QStringLiteral("Prairie Hardware"), QStringLiteral("--interest-date"),
+                                      QStringLiteral("06/30/2025"), QStringLiteral("--reports"),
+                                      QStringLiteral("billing summary; Filing Detail;Guardian Ad Litem"),
+                                      QStringLiteral("--watermark"), QStringLiteral("none"), QStringLiteral("--out"), txt});
     ASSERT_EQ(text.ExitCode, 0) << text.Err.toStdString();
+    EXPECT_TRUE(text.Err.contains(QStringLiteral("Warning: \"Guardian Ad Litem\" is not a report of this state")))
+        << text.Err.toStdString();
     const QString written = ReadText(txt);
     EXPECT_TRUE(written.contains(QStringLiteral("Billing Summary")));
     EXPECT_TRUE(written.contains(QStringLiteral("Filing Detail")));
