@@ -7,27 +7,6 @@
 
 namespace lm {
 
-namespace {
-
-// Column 1 of the interest detail names the summary group of each row.
-void KeepRowsOfGroup(TSchedule &report, const QString &group)
-{
-    int row = report.RowCount();
-    while (row >= 1) {
-        if (report.GetCellText(1, row).trimmed() == group) {
-            --row;
-            continue;
-        }
-        const int last = row;
-        while (row > 1 && report.GetCellText(1, row - 1).trimmed() != group)
-            --row;
-        report.DeleteRows(row, last);
-        --row;
-    }
-}
-
-} // namespace
-
 bool BuildInterestDetail(TReportEngine &engine, int group, TSchedule &report)
 {
     const TSchedule &detail = engine.Interest().DetailSchedule();
@@ -36,7 +15,11 @@ bool BuildInterestDetail(TReportEngine &engine, int group, TSchedule &report)
     report.Reset();
     report.CopyExactFrom(detail);
     const QString code = engine.State().GroupList().value(group);
-    KeepRowsOfGroup(report, code);
+    // Column 1 of the interest detail names the summary group of each row.
+    std::vector<bool> kept(size_t(report.RowCount()) + 1, false);
+    for (int row = 1; row <= report.RowCount(); ++row)
+        kept[size_t(row)] = report.GetCellText(1, row).trimmed() == code;
+    KeepRows(report, kept);
     report.SetTitle(QStringLiteral("Interest Detail for ") + GroupDescription(engine, group) + QStringLiteral(" [")
                     + code + u']');
     report.Sort(QStringLiteral("ABD"));

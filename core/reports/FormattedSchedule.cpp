@@ -89,23 +89,6 @@ private:
     QHash<QString, bool> m_codeInGroup;
 };
 
-// Deletes the rows not kept, a run at a time from the bottom.
-void DeleteRowsNotKept(TSchedule &schedule, const std::vector<bool> &kept)
-{
-    int row = schedule.RowCount();
-    while (row >= 1) {
-        if (kept[size_t(row)]) {
-            --row;
-            continue;
-        }
-        const int last = row;
-        while (row > 1 && !kept[size_t(row - 1)])
-            --row;
-        schedule.DeleteRows(row, last);
-        --row;
-    }
-}
-
 // The heading of the Tax Rates column of a category letter, on one line; empty
 // when the table does not tell categories apart.
 QString CategoryHeading(QChar category)
@@ -155,7 +138,7 @@ bool BuildFormattedSchedule(TReportEngine &engine, const QString &file, int grou
     }
     if (keptRows == 0)
         return false;
-    DeleteRowsNotKept(report, kept);
+    KeepRows(report, kept);
 
     const int category = TaxCategoryColumn(report);
     const QString date(ColumnLetter(selection.DateColumn()));

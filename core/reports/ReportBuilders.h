@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 namespace lm {
 
 class TReportEngine;
@@ -20,6 +22,8 @@ class TSchedule;
 // the state system folder whatever the case of its name; a template missing
 // there is fetched from the default tables first.
 bool LoadReportTemplate(const QString &name, TSchedule &report);
+// Keeps the rows whose flag is set (kept[row], row from 1), in one pass.
+void KeepRows(TSchedule &report, const std::vector<bool> &kept);
 // Column 2 of the group's Summary Groups row.
 QString GroupDescription(TReportEngine &engine, int group);
 // `title` + " for " + the group's description + " [" + its code + "]".

@@ -201,17 +201,16 @@ QString TReportGenerator::Generate(const TReportRequest &request)
             Print(engine, offset);
         }
 
-        // The all-audits export: the rows posted as assessments. Each audit's
-        // rows come from the distribution of the findings to the tax codes,
-        // which is not built yet, so it stays without rows.
-        TSchedule allAuditsExport;
-        LoadReportTemplate(QStringLiteral("Export.atf"), allAuditsExport);
+        LoadReportTemplate(QStringLiteral("Export.atf"), m_allAuditsExport);
 
         for (int index = 0; index < m_folder.AuditCount(); ++index) {
             if (!request.PrintAll && index != chosen)
                 continue;
             engine.PrepareAudit(index);
             engine.ComputeFindings();
+            // Each audit's export rows come from the distribution of its
+            // findings to the tax codes, which is not built yet: the all-audits
+            // export keeps the template's columns without rows.
             engine.RecordFindings();
             engine.Step(QStringLiteral("Preparing Reports"));
             m_printer.SetAuditIndex(index);

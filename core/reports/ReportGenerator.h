@@ -2,6 +2,7 @@
 
 #include "reports/ReportPrinter.h"
 #include "reports/ReportRequest.h"
+#include "schedule/Schedule.h"
 
 #include <QString>
 #include <QStringList>
@@ -13,7 +14,6 @@ class IReportPrinter;
 class TAudit;
 class TFindingsMessages;
 class TReportEngine;
-class TSchedule;
 
 // The "Reports To Print" names for a state, in order, with their indexes.
 struct TReportEntry
@@ -51,6 +51,9 @@ public:
     // it. A request naming its files (SchedulesUsed) for one audit sets that
     // audit's "Schedules Used" first.
     QString Generate(const TReportRequest &request);
+    // The assessment rows of every audit of the last generation ("Export.atf"),
+    // which a final or revised report posts (PrepareAssessmentRows).
+    const TSchedule &AllAuditsExport() const { return m_allAuditsExport; }
 
 private:
     void PrintAuditReports(TReportEngine &engine, const TReportRequest &request);
@@ -65,6 +68,7 @@ private:
     TFindingsMessages &m_messages;
     IProgress &m_progress;
     int m_stateIndex = 0;
+    TSchedule m_allAuditsExport;
 };
 
 } // namespace lm

@@ -42,6 +42,19 @@ void SetPrintWidths(TSchedule &report)
     }
 }
 
+void KeepRows(TSchedule &report, const std::vector<bool> &kept)
+{
+    const int rows = report.RowCount();
+    TRowBlock block = report.TakeRows(1, rows);
+    std::vector<TRow> keptRows;
+    for (int row = 1; row <= rows; ++row)
+        if (size_t(row) < kept.size() && kept[size_t(row)])
+            keptRows.push_back(std::move(block.Rows[size_t(row - 1)]));
+    block.Rows = std::move(keptRows);
+    if (!block.Rows.empty())
+        report.PutBackRows(1, block);
+}
+
 QString GroupDescription(TReportEngine &engine, int group)
 {
     return SummaryGroupDescription(engine.SummaryGroups(), engine.State().GroupList().value(group));

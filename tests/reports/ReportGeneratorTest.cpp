@@ -270,3 +270,18 @@ TEST_F(ReportGeneration, ASchedulesRowsOutsideTheAuditPeriodGiveNoFormattedSched
 }
 
 } // namespace lm::test
+
+namespace lm::test {
+
+TEST_F(ReportGeneration, KeepsTheAllAuditsExportForPosting)
+{
+    LoadExample(QStringLiteral("simple-daily"), QStringLiteral("CO"));
+    TReportGenerator generator(*m_audit, m_printer, m_findingsMessages, m_progress);
+    TReportRequest request = Request({QStringLiteral("Billing Summary")});
+    request.PrintAll = true;
+    EXPECT_EQ(generator.Generate(request), QDir(m_folder).filePath(QStringLiteral("All Audits.RPT")));
+    EXPECT_EQ(generator.AllAuditsExport().ColCount(), 20);
+    EXPECT_EQ(generator.AllAuditsExport().ColumnHeading(18), u"Total");
+}
+
+} // namespace lm::test
