@@ -24,6 +24,7 @@ constexpr double kLineNumberWidth = 0.19;
 // Room between a tab's edge and its text: half the room TabWidthInches adds.
 constexpr double kTabPadding = 0.065;
 // Space a rule takes below the text above it, as a share of the line height.
+// Plain text has no room between its lines: there a rule takes a line of its own.
 constexpr double kRuleSpace = 0.5;
 constexpr double kHeadingSize1 = 15;
 constexpr double kHeadingSize2 = 10;
@@ -237,7 +238,7 @@ double TReportPrinter::BodyLineHeight()
 void TReportPrinter::Rule(double left, double right)
 {
     m_output->Line(left, m_y, right, m_y, 0.5);
-    m_y += m_output->LineHeight() * kRuleSpace;
+    m_y += m_output->LineHeight() * (m_start.TextOutput ? 1 : kRuleSpace);
 }
 
 // ---- the page header
@@ -369,6 +370,19 @@ void TReportPrinter::PrintColumnHeadings()
     Rule(PageLeft(), PrintedRight());
 }
 
+double TReportPrinter::TextLeft(const TTab &tab, const QString &text) const
+{
+    const double width = std::min(m_output->TextWidth(text), std::max(0.0, tab.Column.Width - 2 * kTabPadding));
+    switch (tab.Column.Justification) {
+    case jRight:
+        return tab.Left + tab.Column.Width - kTabPadding - width;
+    case jCenter:
+        return tab.Left + (tab.Column.Width - width) / 2;
+    default:
+        return tab.Left + kTabPadding;
+    }
+}
+
 void TReportPrinter::PrintInTab(const TTab &tab, const QString &text, double y)
 {
     const double inner = std::max(0.0, tab.Column.Width - 2 * kTabPadding);
@@ -398,9 +412,10 @@ void TReportPrinter::ChooseColumns(TSchedule &schedule, bool detailRows)
         if (def.NoPrint)
             continue;
         const bool grouped = groupBy.contains(QChar(u'A' + col - 1));
+        const bool showsTotal = def.ShowTotal && (def.DataType == ctNumeric || def.DataType == ctCheckBox);
         if (!def.PrintIfEmpty && schedule.IsColumnEmpty(col))
             schedule.SetNoPrint(col, true);
-        else if (!detailRows && !grouped && !def.ShowTotal)
+        else if (!detailRows && !grouped && !showsTotal)
             schedule.SetNoPrint(col, true);
     }
 }
@@ -595,7 +610,7 @@ void TReportPrinter::PrintDetailRow(int row, const TRowEvent &rowEvent)
     m_y += lineHeight;
     if (redlined && m_start.TextOutput) {
         SetBodyFont();
-        m_output->Text(ColumnsLeft(), m_y, QStringLiteral("**** The line above has been redlined ****"),
+        m_output->Text(ColumnsLeft() + kTabPadding, m_y, QStringLiteral("**** The line above has been redlined ****"),
                        TTextAlign::Left);
         m_y += lineHeight;
     }
@@ -647,7 +662,7 @@ void TReportPrinter::PrintSubtotalLine(int level, int levels, const TRowEvent &r
         size_t next = 1;
         while (next < m_tabs.size() && texts[next].isEmpty())
             ++next;
-        const double right = next < m_tabs.size() ? m_tabs[next].Left : PrintedRight();
+        const double right = next < m_tabs.size() ? TextLeft(m_tabs[next], texts[next]) - kTabPadding : PrintedRight();
         label.Column.Width = right - label.Left;
         label.Column.Justification = jLeft;
         PrintInTab(label, texts[0], m_y);

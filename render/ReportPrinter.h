@@ -97,6 +97,8 @@ private:
     void PrintDetailRow(int row, const TRowEvent &rowEvent);
     void PrintSubtotalLine(int level, int levels, const TRowEvent &rowEvent);
     void PrintInTab(const TTab &tab, const QString &text, double y);
+    // Where a text printed in the tab (in the current font) begins.
+    double TextLeft(const TTab &tab, const QString &text) const;
     QString EventText(TPrintCell &cell, const TRowEvent &rowEvent) const;
     void CheckAbort();
 

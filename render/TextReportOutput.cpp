@@ -111,7 +111,7 @@ void TTextReportOutput::Line(double x1, double y1, double x2, double y2, double 
     Q_UNUSED(widthPoints);
     if (std::abs(y1 - y2) > kTolerance)
         return;
-    const int row = int(std::floor(y1 * kLinesPerInch + kTolerance));
+    const int row = RowOf(y1);
     const int first = ColumnOf(std::min(x1, x2));
     const int last = ColumnOf(std::max(x1, x2));
     CurrentPage().Rules.push_back({row, first, last});
