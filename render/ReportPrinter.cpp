@@ -1,5 +1,6 @@
 #include "ReportPrinter.h"
 
+#include "ReportFileWriter.h"
 #include "TextReportOutput.h"
 #include "audit/Audit.h"
 #include "common/Dates.h"
@@ -74,7 +75,7 @@ std::unique_ptr<IReportOutput> DefaultOutput(const TReportStart &start)
 {
     if (start.TextOutput)
         return std::make_unique<TTextReportOutput>(start.TextFile);
-    return nullptr;
+    return std::make_unique<TReportFileWriter>(ProgramFilePath(QStringLiteral("LastReport.RPT")));
 }
 
 // Puts the schedule's print flags back however the printing ends.

@@ -1,9 +1,11 @@
 #include "ReportPrinter.h"
 
 #include "RecordingReportOutput.h"
+#include "ReportDocument.h"
 #include "TextReportOutput.h"
 #include "audit/Audit.h"
 #include "common/Dates.h"
+#include "common/ProgramFolders.h"
 #include "common/Progress.h"
 #include "common/Win1252.h"
 #include "findings/ReportAborted.h"
@@ -558,6 +560,34 @@ TEST_F(ReportPrinterTest, TheHeaderShowsWatermarkScopeAndTheScheduleHeading)
         "         Period         Description                                Amount",
     };
     EXPECT_EQ(Lines(page.mid(0, expected.size())), Lines(expected));
+}
+
+TEST_F(ReportPrinterTest, AReportOnPagesGoesToTheReportFileOfTheProgramFolder)
+{
+    TSchedule s;
+    BuildSales(s);
+    TReportPrinter printer;
+    TReportStart start;
+    start.PrintTaxpayerBlock = false;
+    printer.BeginReport(start);
+    printer.PrintSchedule(s, true, nullptr, false);
+    printer.NewReportNumber();
+    printer.PrintSchedule(s, true, nullptr, false);
+    ASSERT_TRUE(printer.EndReport());
+    TReportDocument document;
+    ASSERT_TRUE(document.Open(ProgramFilePath("LastReport.RPT")));
+    ASSERT_EQ(document.PageCount(), 2);
+    for (int index = 0; index < 2; ++index) {
+        TReportPage page;
+        ASSERT_TRUE(document.ReadPage(index, page));
+        QStringList texts;
+        for (const TReportOp &op : page.Ops)
+            if (op.Kind == TReportOpKind::Text)
+                texts << op.Text;
+        EXPECT_TRUE(texts.contains("(1,234.56)"));
+        EXPECT_TRUE(texts.contains("Grand Total"));
+        EXPECT_EQ(texts.filter(QRegularExpression("  Page 1 of 1$")).size(), 1) << index;
+    }
 }
 
 class TaxpayerBlockTest : public ReportPrinterTest
