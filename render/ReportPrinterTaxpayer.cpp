@@ -257,8 +257,18 @@ bool TReportPrinter::PrintTaxpayerSheet(TAudit &folder)
 
     m_y += m_output->LineHeight();
     PrintSheetHeading(QStringLiteral("NOTES"), kSheetTitleSize);
+    // The notes may be long: they are wrapped here, line by line, so that they go on over the pages.
     SetFont(kSheetSize);
-    m_y += m_output->MemoText(PageLeft(), PageRight(), m_y, folder.Notes());
+    const double lineHeight = m_output->LineHeight();
+    const QStringList lines =
+        WrapText(folder.Notes(), PageRight() - PageLeft(), [this](const QString &text) { return m_output->TextWidth(text); });
+    for (const QString &line : lines) {
+        EnsureRoom(lineHeight);
+        SetFont(kSheetSize);
+        m_output->Text(PageLeft(), m_y, line, TTextAlign::Left);
+        m_y += lineHeight;
+        m_pageFresh = false;
+    }
     return EndReport();
 }
 

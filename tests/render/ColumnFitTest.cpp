@@ -102,6 +102,13 @@ TEST(ColumnFitTest, AHeadingIsSplitAtTheLastBlankThatFits)
         EXPECT_EQ(SplitHeading(c.heading, c.width, 3, Measure), c.lines) << c.heading.toStdString();
 }
 
+TEST(ColumnFitTest, TextIsWrappedAtBlanksAndKeepsItsLineBreaks)
+{
+    EXPECT_EQ(WrapText("one two three\r\n\r\nfourfivesixseven", 1.0, Measure),
+              (QStringList{"one two", "three", "", "fourfivesi", "xseven"}));
+    EXPECT_EQ(WrapText("", 1.0, Measure), QStringList{""});
+}
+
 TEST(ColumnFitTest, FitTextKeepsTheLongestStartThatFits)
 {
     EXPECT_EQ(FitText("abcdef", 0.4, Measure), "abcd");

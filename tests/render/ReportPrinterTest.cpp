@@ -679,9 +679,27 @@ TEST_F(TaxpayerBlockTest, TheTaxpayerSheetListsTheFolderAndEachAudit)
     EXPECT_TRUE(texts.contains("L-77"));
     EXPECT_TRUE(texts.contains("NOTES"));
     // Margins of half an inch; plain pages carry no footer.
-    EXPECT_EQ(operations.filter(QRegularExpression("^memo 0.50 8.00 [0-9.]+ Visited twice.$")).size(), 1);
+    EXPECT_EQ(operations.filter(QRegularExpression("^text 0.50 [0-9.]+ left 8 Visited twice.$")).size(), 1);
     EXPECT_TRUE(texts.filter("Page ").isEmpty());
     EXPECT_EQ(operations.last(), "end");
+}
+
+TEST_F(TaxpayerBlockTest, LongNotesGoOnOverThePages)
+{
+    QStringList paragraphs;
+    for (int i = 0; i < 120; ++i)
+        paragraphs << QStringLiteral("Note line %1").arg(i + 1);
+    m_folder->SetNotes(paragraphs.join("\r\n"));
+    TReportPrinter printer;
+    printer.SetOutputFactory([this](const TReportStart &) { return std::make_unique<TTextReportOutput>(TextPath()); });
+    ASSERT_TRUE(printer.PrintTaxpayerSheet(*m_folder));
+    const auto pages = TextPages();
+    ASSERT_GE(pages.size(), 2);
+    EXPECT_EQ(pages.last().last().trimmed().toStdString(), "Note line 120");
+    int notes = 0;
+    for (const QStringList &page : pages)
+        notes += page.filter(QRegularExpression("^ +Note line \\d+$")).size();
+    EXPECT_EQ(notes, 120);
 }
 
 TEST_F(ReportPrinterTest, AnAbortStopsThePrintingAndDropsTheReport)
