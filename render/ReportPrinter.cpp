@@ -165,6 +165,7 @@ bool TReportPrinter::EndReport()
     BeginDocument(m_settings.Orientation == TOrientation::Landscape);
     m_output->SetPageTotal(QStringLiteral("TotPages%1").arg(m_reportNumber), m_pageInReport);
     const bool written = m_output->EndDocument();
+    m_error = written ? QString() : m_output->ErrorText();
     m_output.reset();
     return written;
 }

@@ -47,6 +47,8 @@ public:
     // False when it could not be written.
     bool PrintTaxpayerSheet(TAudit &folder);
 
+    // Why the last EndReport could not write the report.
+    QString ErrorText() const { return m_error; }
     // The body font size the last schedule was printed with.
     double FontSize() const { return m_fontSize; }
 
@@ -126,6 +128,7 @@ private:
     bool m_plainMode = false;
     bool m_aborted = false;
     double m_fontSize = 10;
+    QString m_error;
 
     // The page being filled.
     double m_y = 0;

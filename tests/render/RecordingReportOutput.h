@@ -80,8 +80,10 @@ public:
                           .arg(colour & 0xFFFFFF, 6, 16, QChar(u'0'))
                           .arg(percent);
     }
-    void Picture(double left, double top, double width, double height, const QImage &) override
+    QImage lastPicture;
+    void Picture(double left, double top, double width, double height, const QImage &image) override
     {
+        lastPicture = image;
         operations << QStringLiteral("picture %1 %2 %3 %4").arg(left).arg(top).arg(width).arg(height);
     }
     void SetPageTotal(const QString &name, int value) override { operations << QStringLiteral("total %1 %2").arg(name).arg(value); }

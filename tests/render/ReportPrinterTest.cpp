@@ -590,6 +590,53 @@ TEST_F(ReportPrinterTest, AReportOnPagesGoesToTheReportFileOfTheProgramFolder)
     }
 }
 
+TEST_F(ReportPrinterTest, TheLogoIsDrawnAtTheTopLeftAtItsPixelSizeOverTwoHundred)
+{
+    QImage image(400, 100, QImage::Format_RGB32);
+    image.fill(qRgb(200, 30, 30));
+    const QString path = m_home.filePath("Logo.png");
+    ASSERT_TRUE(image.save(path));
+    Configuration().SetValue("ReportLogo", path);
+    TSchedule s;
+    BuildSales(s);
+    const auto print = [&](test::RecordingReportOutput *recorded) {
+        TReportPrinter printer;
+        printer.SetOutputFactory([recorded](const TReportStart &) { return std::unique_ptr<IReportOutput>(recorded); });
+        TReportStart start;
+        start.PrintTaxpayerBlock = false;
+        printer.BeginReport(start);
+        printer.PrintSchedule(s, true, nullptr, false);
+        const QStringList pictures = recorded->operations.filter(QRegularExpression("^picture "));
+        const bool grey = !recorded->lastPicture.isNull() && recorded->lastPicture.isGrayscale();
+        printer.AbandonReport();
+        return std::make_pair(pictures, grey);
+    };
+    auto drawn = print(new test::RecordingReportOutput);
+    EXPECT_EQ(drawn.first, QStringList{"picture 0.25 0.25 2 0.5"});
+    EXPECT_TRUE(drawn.second);
+    Configuration().SetChecked("GrayscaleLogo", false);
+    EXPECT_FALSE(print(new test::RecordingReportOutput).second);
+    // A logo file that is not there prints no logo.
+    Configuration().SetValue("ReportLogo", m_home.filePath("Missing.bmp"));
+    EXPECT_TRUE(print(new test::RecordingReportOutput).first.isEmpty());
+}
+
+TEST_F(ReportPrinterTest, AReportThatCannotBeWrittenSaysWhy)
+{
+    QFile blocker(m_home.filePath("blocker"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    TSchedule s;
+    BuildSales(s);
+    TReportPrinter printer;
+    TReportStart start = TextStart();
+    start.TextFile = m_home.filePath("blocker/report.txt");
+    printer.BeginReport(start);
+    printer.PrintSchedule(s, true, nullptr, false);
+    EXPECT_FALSE(printer.EndReport());
+    EXPECT_FALSE(printer.ErrorText().isEmpty());
+}
+
 class TaxpayerBlockTest : public ReportPrinterTest
 {
 protected:
