@@ -126,7 +126,10 @@ void TReportPrinter::PrintTaxpayerRow(double y, const QString &first, bool bold,
 void TReportPrinter::PrintTaxpayerBlock()
 {
     const TAudit &folder = *m_start.Folder;
-    const auto join = [](const QString &a, const QString &b) { return a + QStringLiteral(", ") + b; };
+    // An address without its second line reads without a trailing comma.
+    const auto join = [](const QString &a, const QString &b) {
+        return a.trimmed().isEmpty() || b.trimmed().isEmpty() ? (a + b).trimmed() : a + QStringLiteral(", ") + b;
+    };
     SetFont(kBlockSize);
     Rule(PageLeft(), PageRight());
     const double lineHeight = m_output->LineHeight();

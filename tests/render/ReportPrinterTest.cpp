@@ -691,6 +691,9 @@ TEST_F(TaxpayerBlockTest, ShowsTheTaxpayerTheReportFieldsAndTheMonthsOfThePeriod
         "    " + QString(136, u'-'),
     };
     EXPECT_EQ(Lines(BlockLines()), Lines(expected));
+
+    m_folder->SetAuditField(m_folder->AuditName(0), "Location Address 2", "");
+    EXPECT_TRUE(BlockLines()[4].startsWith("    9 Elm St     "));
 }
 
 TEST_F(TaxpayerBlockTest, SecondAndThirdAuditorsAreShortenedWhenTheyDoNotFit)
