@@ -60,6 +60,33 @@ QString FitText(const QString &text, double width, const std::function<double(co
     return text.left(low);
 }
 
+QStringList WrapText(const QString &text, double width, const std::function<double(const QString &)> &textWidth)
+{
+    QStringList lines;
+    for (const QString &paragraph : QString(text).remove(u'\r').split(u'\n')) {
+        QString line;
+        for (const QString &word : paragraph.split(u' ', Qt::SkipEmptyParts)) {
+            const QString candidate = line.isEmpty() ? word : line + u' ' + word;
+            if (textWidth(candidate) <= width + kTolerance) {
+                line = candidate;
+                continue;
+            }
+            if (!line.isEmpty())
+                lines << line;
+            line = word;
+            while (textWidth(line) > width + kTolerance) {
+                QString part = FitText(line, width, textWidth);
+                if (part.isEmpty())
+                    part = line.left(1);
+                lines << part;
+                line = line.mid(part.size());
+            }
+        }
+        lines << line;
+    }
+    return lines;
+}
+
 QStringList SplitHeading(const QString &heading, double width, int maxLines,
                          const std::function<double(const QString &)> &textWidth)
 {

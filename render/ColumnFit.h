@@ -35,6 +35,10 @@ std::vector<std::vector<TPrintColumn>> PlanPasses(const std::vector<TPrintColumn
 QStringList SplitHeading(const QString &heading, double width, int maxLines,
                          const std::function<double(const QString &)> &textWidth);
 
+// The lines of a text wrapped into `width`: at blanks, a word wider than the
+// width broken where it stops fitting; the text's own line breaks are kept.
+QStringList WrapText(const QString &text, double width, const std::function<double(const QString &)> &textWidth);
+
 // The longest start of `text` that `width` holds.
 QString FitText(const QString &text, double width, const std::function<double(const QString &)> &textWidth);
 

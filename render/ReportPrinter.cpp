@@ -1,5 +1,6 @@
 #include "ReportPrinter.h"
 
+#include "ReportFileWriter.h"
 #include "TextReportOutput.h"
 #include "audit/Audit.h"
 #include "common/Dates.h"
@@ -24,6 +25,7 @@ constexpr double kLineNumberWidth = 0.19;
 // Room between a tab's edge and its text: half the room TabWidthInches adds.
 constexpr double kTabPadding = 0.065;
 // Space a rule takes below the text above it, as a share of the line height.
+// Plain text has no room between its lines: there a rule takes a line of its own.
 constexpr double kRuleSpace = 0.5;
 constexpr double kHeadingSize1 = 15;
 constexpr double kHeadingSize2 = 10;
@@ -73,7 +75,7 @@ std::unique_ptr<IReportOutput> DefaultOutput(const TReportStart &start)
 {
     if (start.TextOutput)
         return std::make_unique<TTextReportOutput>(start.TextFile);
-    return nullptr;
+    return std::make_unique<TReportFileWriter>(ProgramFilePath(QStringLiteral("LastReport.RPT")));
 }
 
 // Puts the schedule's print flags back however the printing ends.
@@ -163,6 +165,7 @@ bool TReportPrinter::EndReport()
     BeginDocument(m_settings.Orientation == TOrientation::Landscape);
     m_output->SetPageTotal(QStringLiteral("TotPages%1").arg(m_reportNumber), m_pageInReport);
     const bool written = m_output->EndDocument();
+    m_error = written ? QString() : m_output->ErrorText();
     m_output.reset();
     return written;
 }
@@ -237,7 +240,7 @@ double TReportPrinter::BodyLineHeight()
 void TReportPrinter::Rule(double left, double right)
 {
     m_output->Line(left, m_y, right, m_y, 0.5);
-    m_y += m_output->LineHeight() * kRuleSpace;
+    m_y += m_output->LineHeight() * (m_start.TextOutput ? 1 : kRuleSpace);
 }
 
 // ---- the page header
@@ -369,6 +372,19 @@ void TReportPrinter::PrintColumnHeadings()
     Rule(PageLeft(), PrintedRight());
 }
 
+double TReportPrinter::TextLeft(const TTab &tab, const QString &text) const
+{
+    const double width = std::min(m_output->TextWidth(text), std::max(0.0, tab.Column.Width - 2 * kTabPadding));
+    switch (tab.Column.Justification) {
+    case jRight:
+        return tab.Left + tab.Column.Width - kTabPadding - width;
+    case jCenter:
+        return tab.Left + (tab.Column.Width - width) / 2;
+    default:
+        return tab.Left + kTabPadding;
+    }
+}
+
 void TReportPrinter::PrintInTab(const TTab &tab, const QString &text, double y)
 {
     const double inner = std::max(0.0, tab.Column.Width - 2 * kTabPadding);
@@ -398,9 +414,10 @@ void TReportPrinter::ChooseColumns(TSchedule &schedule, bool detailRows)
         if (def.NoPrint)
             continue;
         const bool grouped = groupBy.contains(QChar(u'A' + col - 1));
+        const bool showsTotal = def.ShowTotal && (def.DataType == ctNumeric || def.DataType == ctCheckBox);
         if (!def.PrintIfEmpty && schedule.IsColumnEmpty(col))
             schedule.SetNoPrint(col, true);
-        else if (!detailRows && !grouped && !def.ShowTotal)
+        else if (!detailRows && !grouped && !showsTotal)
             schedule.SetNoPrint(col, true);
     }
 }
@@ -595,7 +612,7 @@ void TReportPrinter::PrintDetailRow(int row, const TRowEvent &rowEvent)
     m_y += lineHeight;
     if (redlined && m_start.TextOutput) {
         SetBodyFont();
-        m_output->Text(ColumnsLeft(), m_y, QStringLiteral("**** The line above has been redlined ****"),
+        m_output->Text(ColumnsLeft() + kTabPadding, m_y, QStringLiteral("**** The line above has been redlined ****"),
                        TTextAlign::Left);
         m_y += lineHeight;
     }
@@ -647,7 +664,7 @@ void TReportPrinter::PrintSubtotalLine(int level, int levels, const TRowEvent &r
         size_t next = 1;
         while (next < m_tabs.size() && texts[next].isEmpty())
             ++next;
-        const double right = next < m_tabs.size() ? m_tabs[next].Left : PrintedRight();
+        const double right = next < m_tabs.size() ? TextLeft(m_tabs[next], texts[next]) - kTabPadding : PrintedRight();
         label.Column.Width = right - label.Left;
         label.Column.Justification = jLeft;
         PrintInTab(label, texts[0], m_y);

@@ -47,6 +47,8 @@ public:
     // False when it could not be written.
     bool PrintTaxpayerSheet(TAudit &folder);
 
+    // Why the last EndReport could not write the report.
+    QString ErrorText() const { return m_error; }
     // The body font size the last schedule was printed with.
     double FontSize() const { return m_fontSize; }
 
@@ -97,6 +99,8 @@ private:
     void PrintDetailRow(int row, const TRowEvent &rowEvent);
     void PrintSubtotalLine(int level, int levels, const TRowEvent &rowEvent);
     void PrintInTab(const TTab &tab, const QString &text, double y);
+    // Where a text printed in the tab (in the current font) begins.
+    double TextLeft(const TTab &tab, const QString &text) const;
     QString EventText(TPrintCell &cell, const TRowEvent &rowEvent) const;
     void CheckAbort();
 
@@ -124,6 +128,7 @@ private:
     bool m_plainMode = false;
     bool m_aborted = false;
     double m_fontSize = 10;
+    QString m_error;
 
     // The page being filled.
     double m_y = 0;

@@ -126,7 +126,10 @@ void TReportPrinter::PrintTaxpayerRow(double y, const QString &first, bool bold,
 void TReportPrinter::PrintTaxpayerBlock()
 {
     const TAudit &folder = *m_start.Folder;
-    const auto join = [](const QString &a, const QString &b) { return a + QStringLiteral(", ") + b; };
+    // An address without its second line reads without a trailing comma.
+    const auto join = [](const QString &a, const QString &b) {
+        return a.trimmed().isEmpty() || b.trimmed().isEmpty() ? (a + b).trimmed() : a + QStringLiteral(", ") + b;
+    };
     SetFont(kBlockSize);
     Rule(PageLeft(), PageRight());
     const double lineHeight = m_output->LineHeight();
@@ -257,8 +260,18 @@ bool TReportPrinter::PrintTaxpayerSheet(TAudit &folder)
 
     m_y += m_output->LineHeight();
     PrintSheetHeading(QStringLiteral("NOTES"), kSheetTitleSize);
+    // The notes may be long: they are wrapped here, line by line, so that they go on over the pages.
     SetFont(kSheetSize);
-    m_y += m_output->MemoText(PageLeft(), PageRight(), m_y, folder.Notes());
+    const double lineHeight = m_output->LineHeight();
+    const QStringList lines =
+        WrapText(folder.Notes(), PageRight() - PageLeft(), [this](const QString &text) { return m_output->TextWidth(text); });
+    for (const QString &line : lines) {
+        EnsureRoom(lineHeight);
+        SetFont(kSheetSize);
+        m_output->Text(PageLeft(), m_y, line, TTextAlign::Left);
+        m_y += lineHeight;
+        m_pageFresh = false;
+    }
     return EndReport();
 }
 

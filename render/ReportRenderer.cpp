@@ -74,11 +74,10 @@ void TReportRenderer::DrawPage(QPainter &painter, const TReportPage &page, const
         case TReportOpKind::Text: {
             const TTextMetrics &metrics = MetricsOf(op.Font);
             double x = op.X1 * kUnits;
-            const double width = metrics.TextWidth(op.Text) * kUnits;
             if (op.Align == TTextAlign::Center)
-                x -= width / 2;
+                x -= metrics.TextWidth(op.Text) * kUnits / 2;
             else if (op.Align == TTextAlign::Right)
-                x -= width;
+                x -= metrics.TextWidth(op.Text) * kUnits;
             painter.setFont(metrics.DrawingFont());
             painter.setPen(QColor(op.Font.Colour));
             painter.drawText(QPointF(x, (op.Y1 + metrics.Ascent()) * kUnits), op.Text);

@@ -57,7 +57,23 @@ void TTextReportOutput::BeginDocument(const TPageSetup &setup)
 
 void TTextReportOutput::NewPage()
 {
+    if (!m_pages.empty())
+        FinishPage(m_pages.back());
     m_pages.emplace_back();
+}
+
+void TTextReportOutput::FinishPage(TPage &page) const
+{
+    if (page.Finished)
+        return;
+    std::vector<TPlacedText> texts;
+    for (TPlacedText &placed : page.Texts)
+        (placed.Text.contains(u'{') ? page.Pending : texts).push_back(std::move(placed));
+    page.Texts = std::move(texts);
+    page.Lines = Render(page);
+    page.Texts.clear();
+    page.Rules.clear();
+    page.Finished = true;
 }
 
 TTextReportOutput::TPage &TTextReportOutput::CurrentPage()
@@ -111,7 +127,7 @@ void TTextReportOutput::Line(double x1, double y1, double x2, double y2, double 
     Q_UNUSED(widthPoints);
     if (std::abs(y1 - y2) > kTolerance)
         return;
-    const int row = int(std::floor(y1 * kLinesPerInch + kTolerance));
+    const int row = RowOf(y1);
     const int first = ColumnOf(std::min(x1, x2));
     const int last = ColumnOf(std::max(x1, x2));
     CurrentPage().Rules.push_back({row, first, last});
@@ -144,9 +160,11 @@ QString TTextReportOutput::Resolved(const QString &text) const
 QStringList TTextReportOutput::Render(const TPage &page) const
 {
     std::vector<QString> grid(size_t(m_rows), QString(m_columns, u' '));
-    for (const TPlacedText &placed : page.Texts) {
+    for (int row = 0; row < page.Lines.size() && row < m_rows; ++row)
+        grid[size_t(row)].replace(0, page.Lines[row].size(), page.Lines[row]);
+    const auto place = [this, &grid](const TPlacedText &placed) {
         if (placed.Row < 0 || placed.Row >= m_rows)
-            continue;
+            return;
         const QString text = Resolved(placed.Text);
         int column = placed.Column;
         if (placed.Align == TTextAlign::Center)
@@ -157,7 +175,9 @@ QStringList TTextReportOutput::Render(const TPage &page) const
         for (int i = 0; i < text.size(); ++i)
             if (column + i >= 0 && column + i < m_columns)
                 line[column + i] = text[i];
-    }
+    };
+    for (const TPlacedText &placed : page.Texts)
+        place(placed);
     for (const TRule &rule : page.Rules) {
         if (rule.Row < 0 || rule.Row >= m_rows)
             continue;
@@ -166,6 +186,8 @@ QStringList TTextReportOutput::Render(const TPage &page) const
             if (line[c] == u' ')
                 line[c] = u'-';
     }
+    for (const TPlacedText &placed : page.Pending)
+        place(placed);
     QStringList lines;
     for (const QString &line : grid) {
         qsizetype end = line.size();

@@ -63,16 +63,23 @@ private:
         int First = 0;
         int Last = 0; // exclusive
     };
+    // A page is drawn into its lines when the next one starts, so a long
+    // report keeps only finished lines; texts with a page total wait for
+    // the end of the document.
     struct TPage
     {
         std::vector<TPlacedText> Texts;
         std::vector<TRule> Rules;
+        QStringList Lines;
+        std::vector<TPlacedText> Pending;
+        bool Finished = false;
     };
 
     int RowOf(double y) const;
     int ColumnOf(double x) const;
     QString Resolved(const QString &text) const;
     QStringList Render(const TPage &page) const;
+    void FinishPage(TPage &page) const;
     TPage &CurrentPage();
 
     QString m_path;

@@ -308,10 +308,8 @@ void TPreviewForm::ShowReport(const QString &file, const QString &pendingName, T
                        && (watermark == TWatermark::Final || watermark == TWatermark::Revised);
     m_fitWidth = true;
     m_fullPage = false;
-    if (ShowFile(file)) {
-        m_posted = false;
+    if (ShowFile(file))
         return;
-    }
     m_pendingName = formerPending;
     m_postingApplies = formerPostingApplies;
     UpdateCommands();
@@ -446,7 +444,7 @@ void TPreviewForm::SaveReport()
 bool TPreviewForm::AskAndSave(bool aboutToDrop)
 {
     m_saveForm->Prepare(aboutToDrop ? TSaveReportForm::TReason::AboutToDrop : TSaveReportForm::TReason::Save,
-                        NameWithoutFolderAndExtension(m_pendingName), m_postingApplies && !m_posted);
+                        NameWithoutFolderAndExtension(m_pendingName), m_postingApplies);
     if (m_dialogRunner(*m_saveForm) != QDialog::Accepted)
         return false;
     const QString text = m_saveForm->NameText();

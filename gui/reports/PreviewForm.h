@@ -148,7 +148,6 @@ private:
     double m_zoom = 1.0;
     bool m_fitWidth = true;
     bool m_fullPage = false;
-    bool m_posted = false;
     bool m_postingApplies = false;
     int m_copies = 1;
 

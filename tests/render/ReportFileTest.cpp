@@ -13,6 +13,8 @@
 
 #include <cstring>
 #include <functional>
+#include <ostream>
+#include <random>
 
 namespace lm {
 namespace {
@@ -122,7 +124,8 @@ TEST_F(ReportFileTest, PagesReadBackAsWritten)
     EXPECT_EQ(picture.Kind, TReportOpKind::Picture);
     EXPECT_DOUBLE_EQ(picture.X2, 0.45);
     EXPECT_DOUBLE_EQ(picture.Y2, 0.35);
-    const QImage logo = document.Picture(picture.PictureIndex);
+    const int logoIndex = picture.PictureIndex;
+    const QImage logo = document.Picture(logoIndex);
     EXPECT_EQ(logo.size(), QSize(40, 20));
     EXPECT_EQ(logo.pixel(3, 3), QColor(Qt::darkBlue).rgb());
 
@@ -130,7 +133,7 @@ TEST_F(ReportFileTest, PagesReadBackAsWritten)
     ASSERT_EQ(page.Ops.size(), 2u);
     EXPECT_EQ(page.Ops[0].Text, QStringLiteral("Page 2 of 2"));
     EXPECT_EQ(page.Ops[0].Font.Size, 10); // each page states its font
-    EXPECT_EQ(page.Ops[1].PictureIndex, picture.PictureIndex);
+    EXPECT_EQ(page.Ops[1].PictureIndex, logoIndex);
 }
 
 TEST_F(ReportFileTest, AbandonedReportLeavesTheFormerFile)
@@ -266,6 +269,11 @@ struct TDamage
     const char *reason;
 };
 
+void PrintTo(const TDamage &damage, std::ostream *out)
+{
+    *out << damage.name;
+}
+
 class DamagedReportTest : public ReportFileTest, public ::testing::WithParamInterface<TDamage>
 {
 };
@@ -333,6 +341,37 @@ TEST_F(ReportFileTest, DamagedPageIsRefusedWhenRead)
         EXPECT_TRUE(document.ReadPage(1, read));
         EXPECT_FALSE(document.ReadPage(2, read));
     }
+}
+
+// Bytes changed anywhere: the reader refuses or reads, and never crashes.
+TEST_F(ReportFileTest, RandomlyChangedBytesAreReadSafely)
+{
+    ASSERT_TRUE(WriteSample(m_path, Logo()));
+    const QByteArray good = ReadAll(m_path);
+    std::mt19937 random(20261213);
+    std::uniform_int_distribution<qsizetype> position(0, good.size() - 1);
+    std::uniform_int_distribution<int> byte(0, 255);
+    int refused = 0;
+    for (int round = 0; round < 400; ++round) {
+        QByteArray bytes = good;
+        for (int change = 0; change <= round % 4; ++change)
+            bytes[position(random)] = char(byte(random));
+        WriteAll(m_path, bytes);
+        TReportDocument document;
+        if (!document.Open(m_path)) {
+            EXPECT_FALSE(document.ErrorText().isEmpty());
+            ++refused;
+            continue;
+        }
+        TReportPage page;
+        for (int index = 0; index < document.PageCount(); ++index) {
+            const bool read = document.ReadPage(index, page);
+            EXPECT_TRUE(read || !document.ErrorText().isEmpty());
+        }
+        for (int index = 0; index < document.PictureCount(); ++index)
+            document.Picture(index);
+    }
+    EXPECT_GT(refused, 0);
 }
 
 TEST_F(ReportFileTest, MissingFileIsRefused)

@@ -23,6 +23,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -197,6 +198,14 @@ TEST_F(PreviewFormTest, PagesTurnByCommandsAndKeys)
     Key(Qt::Key_PageUp);
     EXPECT_EQ(m_preview->CurrentPage(), 1);
     EXPECT_EQ(vertical->value(), 0); // a turned page shows its top
+
+    // One notch of the wheel scrolls by two steps.
+    QWidget *viewport = m_preview->ScrollArea()->viewport();
+    QWheelEvent wheel(QPointF(10, 10), viewport->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewport, &wheel);
+    EXPECT_EQ(vertical->value(), 2 * vertical->singleStep());
+    EXPECT_EQ(m_preview->CurrentPage(), 1);
 }
 
 TEST_F(PreviewFormTest, GotoPageAsksForTheNumber)
