@@ -176,6 +176,8 @@ int RunReportCommand(const QStringList &args)
     } catch (const EFailure &failure) {
         if (!messages.Lines().contains(QStringLiteral("Error: ") + failure.Message()))
             WriteError(failure.Message());
+        if (!printer.ErrorText().isEmpty())
+            WriteError(printer.ErrorText());
         return kExitFailed;
     }
     if (command.Kind == TOutputKind::Pdf) {

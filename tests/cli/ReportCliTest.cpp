@@ -131,4 +131,14 @@ TEST_F(ReportCliTest, AnUnreadableInterestDateIsAFailureOnStandardError)
     EXPECT_FALSE(QFileInfo::exists(OutPath(QStringLiteral("r.pdf"))));
 }
 
+TEST_F(ReportCliTest, AReportThatCannotBeWrittenIsAFailure)
+{
+    const QString out = OutPath(QStringLiteral("no such folder/report.rpt"));
+    const TRun run = Run({QStringLiteral("Prairie Hardware"), QStringLiteral("--interest-date"), QStringLiteral("06/30/2025"),
+                          QStringLiteral("--reports"), QStringLiteral("Billing Summary"), QStringLiteral("--out"), out});
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_TRUE(run.Err.contains(QStringLiteral("The report could not be written."))) << run.Err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(out));
+}
+
 } // namespace
