@@ -284,4 +284,21 @@ TEST_F(ReportGeneration, KeepsTheAllAuditsExportForPosting)
     EXPECT_EQ(generator.AllAuditsExport().ColumnHeading(18), u"Total");
 }
 
+// The worked example "contested": the contested report's totals by hand are
+// 142.00 tax, 7.85 interest, 9.20 penalty, 159.05 in all.
+TEST_F(ReportGeneration, AContestedReportSumsTheContestedRowsOnly)
+{
+    LoadExample(QStringLiteral("contested"), QStringLiteral("AZ"));
+    TReportRequest request = Request({QStringLiteral("Billing Summary")}, QStringLiteral("07/31/2024"));
+    request.ContestedStatus = kContestedReport;
+    Generate(request);
+    ASSERT_EQ(m_printer.Printed.size(), 1u);
+    const TSchedule &summary = *m_printer.Printed.front().Schedule;
+    EXPECT_NEAR(double(summary.ColumnTotal(3)), 142.00, 0.005);
+    EXPECT_NEAR(double(summary.ColumnTotal(4)), 7.85, 0.005);
+    EXPECT_NEAR(double(summary.ColumnTotal(5)), 9.20, 0.005);
+    EXPECT_NEAR(double(summary.ColumnTotal(6)), 159.05, 0.005);
+    EXPECT_EQ(m_printer.ScopeText, u" (CONTESTED)");
+}
+
 } // namespace lm::test
