@@ -7,6 +7,7 @@
 #include "config/ConfigurationPage.h"
 #include "config/FileAssociationsDialog.h"
 #include "editor/ScheduleEditorPage.h"
+#include "reports/PreviewForm.h"
 #include "shell/BootLog.h"
 #include "shell/CommandLine.h"
 #include "shell/ConfigurationFiles.h"
@@ -83,6 +84,8 @@ int main(int argc, char **argv)
     TMainWindow window;
     BootLog(QStringLiteral("Creating Configuration form.."));
     TConfigurationPage configurationPage;
+    BootLog(QStringLiteral("Creating Preview form.."));
+    TPreviewForm previewForm;
     BootLog(QStringLiteral("Creating Edit form.."));
     // Made after the main window: the page registers itself with it.
     TScheduleEditorPage scheduleEditor;

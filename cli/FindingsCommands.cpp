@@ -3,6 +3,7 @@
 #include "CliFolders.h"
 #include "CliStateChooser.h"
 #include "CliSupport.h"
+#include "ScopeOptions.h"
 
 #include "audit/Audit.h"
 #include "common/Dates.h"
@@ -32,17 +33,14 @@ struct TFindingsRequest
     QString AuditName;
     bool All = false;
     std::optional<QString> InterestDate;
-    TCodeScope Scope = TCodeScope::AllCodes;
-    QString ScopeCodes;
-    TAdminFilter Admin = TAdminFilter::AllCodes;
-    QString AdminText;
-    int Contested = kNormalReport;
+    TScopeChoice Choice;
     bool Record = false;
 };
 
 // Reads the words after "findings"; an empty text, or the fault.
 QString ReadRequest(QStringList args, TFindingsRequest &request)
 {
+    QString scopeFault;
     while (!args.isEmpty()) {
         const QString word = args.takeFirst();
         const bool hasValue = !args.isEmpty();
@@ -54,41 +52,9 @@ QString ReadRequest(QStringList args, TFindingsRequest &request)
             request.AuditName = args.takeFirst();
         } else if (word == u"--interest-date" && hasValue) {
             request.InterestDate = args.takeFirst();
-        } else if (word == u"--scope" && hasValue) {
-            const QString scope = args.takeFirst();
-            if (scope == u"all")
-                request.Scope = TCodeScope::AllCodes;
-            else if (scope == u"state")
-                request.Scope = TCodeScope::StateOnly;
-            else if (scope == u"locals")
-                request.Scope = TCodeScope::LocalsOnly;
-            else if (scope.startsWith(QStringLiteral("codes:"))) {
-                request.Scope = TCodeScope::OnlyCodes;
-                request.ScopeCodes = scope.mid(6);
-            } else
-                return QStringLiteral("Unknown scope: %1").arg(scope);
-        } else if (word == u"--admin" && hasValue) {
-            const QString admin = args.takeFirst();
-            if (admin == u"all")
-                request.Admin = TAdminFilter::AllCodes;
-            else if (admin == u"state")
-                request.Admin = TAdminFilter::StateAdministeredOnly;
-            else if (admin == u"not-state")
-                request.Admin = TAdminFilter::AllExceptStateAdministered;
-            else if (admin.startsWith(QStringLiteral("only:"))) {
-                request.Admin = TAdminFilter::OnlyAdministeredBy;
-                request.AdminText = admin.mid(5);
-            } else if (admin.startsWith(QStringLiteral("except:"))) {
-                request.Admin = TAdminFilter::ExceptAdministeredBy;
-                request.AdminText = admin.mid(7);
-            } else
-                return QStringLiteral("Unknown administration filter: %1").arg(admin);
-        } else if (word == u"--contested" && hasValue) {
-            const QString status = args.takeFirst();
-            const QStringList statuses = {"normal", "contested", "uncontested"};
-            request.Contested = int(statuses.indexOf(status));
-            if (request.Contested < 0)
-                return QStringLiteral("Unknown contested status: %1").arg(status);
+        } else if (ReadScopeOption(word, args, request.Choice, scopeFault)) {
+            if (!scopeFault.isEmpty())
+                return scopeFault;
         } else if (word.startsWith(QStringLiteral("--")) || !request.Path.isEmpty()) {
             return QStringLiteral("Unexpected argument: %1").arg(word);
         } else {
@@ -241,10 +207,10 @@ int RunFindingsCommand(const QStringList &args)
     NullProgress progress;
     TReportEngine engine(audit, messages, progress);
     TRunOptions &options = engine.Options();
-    SetCodeScope(options, request.Scope, request.ScopeCodes, SystemTables().TaxRates());
-    options.AdminFilter = request.Admin;
-    options.AdminText = request.AdminText;
-    options.ContestedStatus = request.Contested;
+    SetCodeScope(options, request.Choice.Scope, request.Choice.ScopeCodes, SystemTables().TaxRates());
+    options.AdminFilter = request.Choice.Admin;
+    options.AdminText = request.Choice.AdminText;
+    options.ContestedStatus = request.Choice.Contested;
 
     QStringList audits;
     bool computed = true;

@@ -5,14 +5,17 @@
 #include "FindingsCommands.h"
 #include "FolderCommands.h"
 #include "InterchangeCommands.h"
+#include "ReportCommands.h"
 #include "ScheduleCommands.h"
 #include "TablesCommands.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFile>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -27,6 +30,7 @@ QByteArray Usage()
         + lm::ConfigUsage()
         + lm::FolderUsage()
         + lm::FindingsUsage()
+        + lm::ReportUsage()
         + lm::AssociationUsage()
         + QStringLiteral("\n"
                          "Options:\n"
@@ -39,6 +43,22 @@ QByteArray Usage()
     return text.toUtf8();
 }
 
+// Whether the command word (the first argument that is neither a leading
+// option nor its value) is "report".
+bool RunsReportCommand(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg == "--home" || arg == "--state") {
+            ++i;
+            continue;
+        }
+        if (!arg.startsWith("--"))
+            return arg == "report";
+    }
+    return false;
+}
+
 int UsageError()
 {
     std::fputs(Usage().constData(), stderr);
@@ -49,7 +69,16 @@ int UsageError()
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    // The report command lays its pages out with fonts, which takes the GUI
+    // application; without a display it draws offscreen.
+    std::unique_ptr<QCoreApplication> app;
+    if (RunsReportCommand(argc, argv)) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QStringList args = QCoreApplication::arguments().mid(1);
 
     while (!args.isEmpty() && args.first().startsWith(QStringLiteral("--"))) {
@@ -94,6 +123,8 @@ int main(int argc, char *argv[])
         return lm::RunFolderCommand(args);
     if (command == u"findings")
         return lm::RunFindingsCommand(args);
+    if (command == u"report")
+        return lm::RunReportCommand(args);
     if (command == u"associations")
         return lm::RunAssociationCommand(args);
     return UsageError();

@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools
           libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
-          fonts-dejavu-core python3
+          fonts-dejavu-core python3 poppler-utils
           libgsf-1-dev libfreexl-dev mdbtools-dev libglib2.0-dev libshp-dev
           libqt6sql6-sqlite libqt6sql6-odbc sqlite3 libsqliteodbc)
 

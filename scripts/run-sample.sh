@@ -14,6 +14,8 @@ cli=build/cli/levymarch-cli
 "$cli" folder show "Lakeshore Hospitality"
 "$cli" folder filing-detail "Lakeshore Hospitality" --audit "Sales Tax"
 "$cli" findings "Lakeshore Hospitality" --all --interest-date 06/30/2025
+"$cli" report "Lakeshore Hospitality" --audit "Sales Tax" --interest-date 06/30/2025 --out build/sample-report.pdf
+echo "The reports of the sample audit \"Sales Tax\" are in build/sample-report.pdf"
 "$cli" schedule totals "build/resources/Sample Audits/Lakeshore Hospitality.AUD/Sales Journal.SCD"
 "$cli" config get ReportHeading1
 "$cli" tables info build/resources/Default

@@ -17,7 +17,9 @@ struct TPrintCell
     const TSchedule *Schedule = nullptr;
     int Column = 0;            // schedule column index
     int Row = -1;              // schedule row of a detail line; -1 on a subtotal line
-    int SubtotalLevel = -1;    // level of a subtotal line (0 = the grand total), -1 on a detail line
+    // Level of a subtotal line: 0 the grand total, n the groups of the n-th
+    // GroupBy key; -1 on a detail line.
+    int SubtotalLevel = -1;
     bool SubtotalLabel = false; // the label cell of a subtotal line
     QString GroupValue;        // the value of the changing key, on a subtotal label
     QString Text;              // in: the text to print; out: what is printed
@@ -37,6 +39,7 @@ struct TReportStart
     TWatermark Watermark = TWatermark::None;
     bool PrintAnnotations = false;
     bool PrintRedlines = true;
+    bool PrintComments = false;      // each schedule's comment under its heading
 };
 
 // Lays schedules out on pages, one after the other, into one report. The

@@ -17,6 +17,7 @@ enum class TPageType {
     Configuration = 4,
     FormEditor = 5,
     Worksheet = 6,
+    ReportPreview = 7,
 };
 
 // A window shown in the main window's page area. It brings its own menus,
