@@ -3,6 +3,7 @@
 #include "audit/FileKind.h"
 #include "common/WorkbenchHost.h"
 #include "common/WorkbenchPage.h"
+#include "findings/NewPenaltyForm.h"
 #include "shell/DataLocation.h"
 
 #include <QMainWindow>
@@ -28,6 +29,8 @@ class IShellAsker;
 class IStateChooser;
 class TAudit;
 class TExplorerPanel;
+class TNewPenaltyDlg;
+class TPICalculatorForm;
 
 // A caption as the user reads it: without its accelerator marks.
 QString WithoutAmpersands(QString caption);
@@ -97,6 +100,10 @@ public:
     // counted), searched through every submenu; nullptr when none.
     QAction *FindAction(const QString &caption) const;
 
+    // The findings' dialogs, made when first needed and kept.
+    TNewPenaltyDlg &NewPenaltyDialog();
+    TPICalculatorForm &InterestCalculator();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -140,6 +147,8 @@ private:
     void ShowScheduleEditor();
     void ShowAbout();
     void RunCalculator();
+    // A group's filing detail or a tax paid column for the open folder, opened in the schedule editor.
+    void NewPenaltyFile(TNewPenaltyKind kind);
     bool IsMirrorFolder(const QString &folder) const;
     IShellAsker &Asker() const;
 
@@ -179,6 +188,9 @@ private:
     QList<QAction *> m_customHelpActions;
     QList<QAction *> m_folderActions;
     QList<QAction *> m_configurationActions;
+
+    TNewPenaltyDlg *m_newPenaltyDlg = nullptr;
+    TPICalculatorForm *m_interestCalculator = nullptr;
 };
 
 } // namespace lm

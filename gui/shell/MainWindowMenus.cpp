@@ -6,6 +6,8 @@
 #include "common/IniFile.h"
 #include "common/Messages.h"
 #include "common/ProgramFolders.h"
+#include "findings/NewPenaltyDlg.h"
+#include "findings/PICalculatorForm.h"
 #include "shell/AuditTree.h"
 #include "shell/Configuration.h"
 #include "shell/ConfigurationFiles.h"
@@ -123,10 +125,13 @@ void TMainWindow::CreateMenus()
     QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
     QMenu *newMenu = file->addMenu(QStringLiteral("New"));
     AddItem(newMenu, QStringLiteral("Audit Folder"), [this] { NewAuditFolder(); });
-    for (const char *caption : {"Schedule", "Document", "Form", "Worksheet", "Tax Credit Schedule",
-                                "Local Penalty Schedule"})
+    for (const char *caption : {"Schedule", "Document", "Form", "Worksheet"})
         AddItem(newMenu, QLatin1String(caption));
-    m_folderActions << AddItem(newMenu, QStringLiteral("Other Non-LM File"), [this] { AttachFile(); })
+    m_folderActions << AddItem(newMenu, QStringLiteral("Tax Credit Schedule"),
+                               [this] { NewPenaltyFile(TNewPenaltyKind::TaxPaid); })
+                    << AddItem(newMenu, QStringLiteral("Local Penalty Schedule"),
+                               [this] { NewPenaltyFile(TNewPenaltyKind::FilingDetail); })
+                    << AddItem(newMenu, QStringLiteral("Other Non-LM File"), [this] { AttachFile(); })
                     << AddItem(newMenu, QStringLiteral("Attachment"), [this] { AttachFile(); });
     QMenu *open = file->addMenu(QStringLiteral("Open"));
     AddItem(open, QStringLiteral("Audit Folder"));
@@ -190,7 +195,7 @@ void TMainWindow::CreateMenus()
     QMenu *tools = menuBar()->addMenu(QStringLiteral("&Tools"));
     AddItem(tools, QStringLiteral("&Report Generator"));
     QAction *calculator = AddItem(tools, QStringLiteral("&Calculator"), [this] { RunCalculator(); });
-    AddItem(tools, QStringLiteral("&Interest Calculator"));
+    AddItem(tools, QStringLiteral("&Interest Calculator"), [this] { InterestCalculator().Execute(); });
     AddItem(tools, QStringLiteral("Statistical Calculator"));
     AddItem(tools, QStringLiteral("&Print Tax Table"));
     m_corvaleAction = AddItem(tools, QStringLiteral("Import Corvale Tax Rate Table..."));
@@ -323,6 +328,37 @@ void TMainWindow::RunCalculator()
         ShowError(QStringLiteral("No calculator program was found on this computer."));
 }
 
+TNewPenaltyDlg &TMainWindow::NewPenaltyDialog()
+{
+    if (!m_newPenaltyDlg)
+        m_newPenaltyDlg = new TNewPenaltyDlg(this);
+    return *m_newPenaltyDlg;
+}
+
+TPICalculatorForm &TMainWindow::InterestCalculator()
+{
+    if (!m_interestCalculator)
+        m_interestCalculator = new TPICalculatorForm(this);
+    return *m_interestCalculator;
+}
+
+void TMainWindow::NewPenaltyFile(TNewPenaltyKind kind)
+{
+    TAudit *audit = CurrentAudit();
+    if (!audit)
+        return;
+    const QString path = NewPenaltyDialog().Execute(kind, *audit);
+    if (path.isEmpty())
+        return;
+    TAuditTree *tree = m_explorer->AuditTree();
+    QTreeWidgetItem *folderNode = tree->FolderNode(audit);
+    tree->RefreshFolder(folderNode);
+    if (QTreeWidgetItem *fileNode = tree->FileNode(folderNode, path))
+        tree->setCurrentItem(fileNode);
+    if (OpenFileByKind(path, FileKindOf(path)))
+        HideExplorerAfterOpening();
+}
+
 void TMainWindow::ShowAuditTreeMenu(const QPoint &position)
 {
     TAuditTree *tree = m_explorer->AuditTree();
@@ -353,10 +389,20 @@ QMenu *TMainWindow::AuditTreeMenu(QTreeWidgetItem *item)
         });
     }
     if (level == TAuditTree::FileGroupLevel && TAuditTree::GroupCodeOf(item) != kPdfGroup) {
-        if (TAuditTree::GroupCodeOf(item) == kAttachmentsGroup && tree->AuditOf(item) == CurrentAudit())
+        const int groupCode = TAuditTree::GroupCodeOf(item);
+        if (groupCode == kAttachmentsGroup && tree->AuditOf(item) == CurrentAudit()) {
             AddItem(menu, QStringLiteral("New..."), [this] { AttachFile(); });
-        else
+        } else if (groupCode == kFilingDetailGroup || groupCode == kTaxPaidGroup) {
+            TAudit *audit = tree->AuditOf(item);
+            const TNewPenaltyKind kind =
+                groupCode == kTaxPaidGroup ? TNewPenaltyKind::TaxPaid : TNewPenaltyKind::FilingDetail;
+            AddItem(menu, QStringLiteral("New..."), [this, audit, kind] {
+                if (ActivateFolderNode(m_explorer->AuditTree()->FolderNode(audit)))
+                    NewPenaltyFile(kind);
+            });
+        } else {
             AddItem(menu, QStringLiteral("New..."));
+        }
     }
     if (level == TAuditTree::FileLevel) {
         // The node may be rebuilt while the menu is up (a timed save): its folder and path are kept.

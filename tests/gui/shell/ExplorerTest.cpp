@@ -500,8 +500,8 @@ TEST_F(MainWindowTest, ATemplateOnTheCommandLineIsInstalledAfterAsking)
 
 TEST_F(MainWindowTest, CommandsWithoutAWindowAreDisabled)
 {
-    for (const char *caption : {"Select Audit", "New Report", "&Report Generator", "&Interest Calculator",
-                                "Taxpayer &Information", "Ta&xpayers On File...", "Connect to Remote Support..."}) {
+    for (const char *caption : {"Select Audit", "New Report", "&Report Generator", "Taxpayer &Information",
+                                "Ta&xpayers On File...", "Connect to Remote Support..."}) {
         QAction *action = m_window->FindAction(QLatin1String(caption));
         ASSERT_NE(action, nullptr) << caption;
         EXPECT_FALSE(action->isEnabled()) << caption;
