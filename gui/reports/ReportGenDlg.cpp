@@ -2,7 +2,6 @@
 
 #include "audit/Audit.h"
 #include "common/IniFile.h"
-#include "common/Messages.h"
 #include "common/ProgramFolders.h"
 #include "shell/States.h"
 
