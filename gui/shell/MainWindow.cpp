@@ -10,6 +10,7 @@
 #include "common/Messages.h"
 #include "common/ProgramFolders.h"
 #include "common/ScheduleImportTarget.h"
+#include "reports/ReportGenCommand.h"
 #include "shell/AuditTree.h"
 #include "shell/BootLog.h"
 #include "shell/Configuration.h"

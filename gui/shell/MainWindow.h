@@ -31,6 +31,7 @@ class TAudit;
 class TExplorerPanel;
 class TNewPenaltyDlg;
 class TPICalculatorForm;
+class TReportGenCommand;
 
 // A caption as the user reads it: without its accelerator marks.
 QString WithoutAmpersands(QString caption);
@@ -103,6 +104,8 @@ public:
     // The findings' dialogs, made when first needed and kept.
     TNewPenaltyDlg &NewPenaltyDialog();
     TPICalculatorForm &InterestCalculator();
+    // "New Report" with its dialog, status and messages windows, made when first needed and kept.
+    TReportGenCommand &ReportGeneration();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -149,6 +152,7 @@ private:
     void RunCalculator();
     // A group's filing detail or a tax paid column for the open folder, opened in the schedule editor.
     void NewPenaltyFile(TNewPenaltyKind kind);
+    void NewReport();
     bool IsMirrorFolder(const QString &folder) const;
     IShellAsker &Asker() const;
 
@@ -191,6 +195,7 @@ private:
 
     TNewPenaltyDlg *m_newPenaltyDlg = nullptr;
     TPICalculatorForm *m_interestCalculator = nullptr;
+    std::unique_ptr<TReportGenCommand> m_reportGeneration;
 };
 
 } // namespace lm

@@ -8,6 +8,7 @@
 #include "common/ProgramFolders.h"
 #include "findings/NewPenaltyDlg.h"
 #include "findings/PICalculatorForm.h"
+#include "reports/ReportGenCommand.h"
 #include "shell/AuditTree.h"
 #include "shell/Configuration.h"
 #include "shell/ConfigurationFiles.h"
@@ -145,7 +146,7 @@ void TMainWindow::CreateMenus()
                     << AddItem(open, QStringLiteral("Report"), [this] { SelectGroupOfOpenFolder(kReportsGroup); });
     AddItem(open, QStringLiteral("Attachment"));
     file->addSeparator();
-    AddItem(file, QStringLiteral("Print Report.."));
+    m_folderActions << AddItem(file, QStringLiteral("Print Report.."), [this] { NewReport(); });
     file->addSeparator();
     AddItem(file, QStringLiteral("Refresh Audit Folder"), [this] {
         TAuditTree *tree = m_explorer->AuditTree();
@@ -193,7 +194,7 @@ void TMainWindow::CreateMenus()
     connect(view, &QMenu::aboutToShow, this, &TMainWindow::UpdateMenuStates);
 
     QMenu *tools = menuBar()->addMenu(QStringLiteral("&Tools"));
-    AddItem(tools, QStringLiteral("&Report Generator"));
+    m_folderActions << AddItem(tools, QStringLiteral("&Report Generator"), [this] { NewReport(); });
     QAction *calculator = AddItem(tools, QStringLiteral("&Calculator"), [this] { RunCalculator(); });
     AddItem(tools, QStringLiteral("&Interest Calculator"), [this] { InterestCalculator().Execute(); });
     AddItem(tools, QStringLiteral("Statistical Calculator"));
@@ -261,6 +262,11 @@ void TMainWindow::CreateToolBar()
     for (const TButton &button : buttons) {
         QAction *action = m_mainToolBar->addAction(ShellIcon(button.icon), QLatin1String(button.caption));
         action->setToolTip(QLatin1String(button.hint));
+        if (QLatin1String(button.caption) == u"New Report") {
+            connect(action, &QAction::triggered, this, &TMainWindow::NewReport);
+            m_folderActions << action;
+            continue;
+        }
         if (button.groupCode == 0) {
             action->setEnabled(false);
             continue;
@@ -340,6 +346,24 @@ TPICalculatorForm &TMainWindow::InterestCalculator()
     if (!m_interestCalculator)
         m_interestCalculator = new TPICalculatorForm(this);
     return *m_interestCalculator;
+}
+
+TReportGenCommand &TMainWindow::ReportGeneration()
+{
+    if (!m_reportGeneration) {
+        m_reportGeneration = std::make_unique<TReportGenCommand>(this);
+        m_reportGeneration->SetReportSetupOpener([this] {
+            if (m_configurationOpener)
+                m_configurationOpener(ReportsTab);
+        });
+    }
+    return *m_reportGeneration;
+}
+
+void TMainWindow::NewReport()
+{
+    if (TAudit *audit = CurrentAudit())
+        ReportGeneration().Run(*audit);
 }
 
 void TMainWindow::NewPenaltyFile(TNewPenaltyKind kind)
