@@ -38,6 +38,9 @@ constexpr double kScheduleHeadingSize = 12;
 constexpr double kCommentSize = 9;
 constexpr double kLineNumberSize = 6;
 constexpr int kMaxHeadingLines = 3;
+// A text whose characters' advances add up to this share of a width fits
+// it whatever the kerning does.
+constexpr double kSureFit = 0.9;
 // A font that never reports the size asked for is tried this many 0.02-point
 // steps down; then the last size tried is used.
 constexpr int kFontMatchSteps = 50;
@@ -132,6 +135,8 @@ void TReportPrinter::BeginReport(const TReportStart &start)
     m_logo = QImage();
     if (!m_settings.LogoPath.isEmpty() && m_logo.load(m_settings.LogoPath) && m_settings.GrayscaleLogo)
         m_logo = m_logo.convertToFormat(QImage::Format_Grayscale8);
+    m_outputFont.reset();
+    m_advances.clear();
     m_output = m_factory(start);
     if (!m_output)
         throw EFailure(QStringLiteral("The report file cannot be written."));
@@ -223,7 +228,11 @@ void TReportPrinter::SetFont(double size, bool bold, QRgb colour)
     font.Size = size;
     font.Bold = bold;
     font.Colour = colour;
+    if (m_outputFont && m_outputFont->Name == font.Name && m_outputFont->Size == font.Size &&
+        m_outputFont->Bold == font.Bold && m_outputFont->Colour == font.Colour)
+        return;
     m_output->SetFont(font);
+    m_outputFont = font;
 }
 
 void TReportPrinter::SetBodyFont(bool bold)
@@ -372,6 +381,28 @@ void TReportPrinter::PrintColumnHeadings()
     Rule(PageLeft(), PrintedRight());
 }
 
+bool TReportPrinter::FitsBeyondDoubt(const QString &text, double width)
+{
+    if (!m_outputFont)
+        return false;
+    const QString key = m_outputFont->Name + u'/' + QString::number(m_outputFont->Size) + (m_outputFont->Bold ? u'b' : u'r');
+    auto advances = m_advances.find(key);
+    if (advances == m_advances.end()) {
+        std::array<double, kAsciiAdvances> widths{};
+        for (int i = 0; i < kAsciiAdvances; ++i)
+            widths[size_t(i)] = m_output->TextWidth(QString(QChar(u' ' + i)));
+        advances = m_advances.insert(key, widths);
+    }
+    double sum = 0;
+    for (const QChar c : text) {
+        const int index = c.unicode() - u' ';
+        if (index < 0 || index >= kAsciiAdvances)
+            return false;
+        sum += (*advances)[size_t(index)];
+    }
+    return sum <= width * kSureFit;
+}
+
 double TReportPrinter::TextLeft(const TTab &tab, const QString &text) const
 {
     const double width = std::min(m_output->TextWidth(text), std::max(0.0, tab.Column.Width - 2 * kTabPadding));
@@ -388,7 +419,8 @@ double TReportPrinter::TextLeft(const TTab &tab, const QString &text) const
 void TReportPrinter::PrintInTab(const TTab &tab, const QString &text, double y)
 {
     const double inner = std::max(0.0, tab.Column.Width - 2 * kTabPadding);
-    const QString fitted = FitText(text, inner, [this](const QString &t) { return m_output->TextWidth(t); });
+    const QString fitted =
+        FitsBeyondDoubt(text, inner) ? text : FitText(text, inner, [this](const QString &t) { return m_output->TextWidth(t); });
     if (fitted.isEmpty())
         return;
     switch (tab.Column.Justification) {

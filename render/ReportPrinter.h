@@ -5,11 +5,14 @@
 #include "ReportSettings.h"
 #include "reports/ReportPrinter.h"
 
+#include <QHash>
 #include <QImage>
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace lm {
@@ -99,6 +102,10 @@ private:
     void PrintDetailRow(int row, const TRowEvent &rowEvent);
     void PrintSubtotalLine(int level, int levels, const TRowEvent &rowEvent);
     void PrintInTab(const TTab &tab, const QString &text, double y);
+    // True when the text surely fits the width in the current font: the
+    // advances of its characters, known per font, add up to well below it.
+    // Most cells fit by far, and this spares measuring each of them.
+    bool FitsBeyondDoubt(const QString &text, double width);
     // Where a text printed in the tab (in the current font) begins.
     double TextLeft(const TTab &tab, const QString &text) const;
     QString EventText(TPrintCell &cell, const TRowEvent &rowEvent) const;
@@ -109,6 +116,11 @@ private:
 
     TOutputFactory m_factory;
     std::unique_ptr<IReportOutput> m_output;
+    // The font last given to the output: most cells keep the font of the one
+    // before, and setting it again costs the output a new font.
+    std::optional<TReportFont> m_outputFont;
+    static constexpr int kAsciiAdvances = 95; // " " to "~"
+    QHash<QString, std::array<double, kAsciiAdvances>> m_advances;
     IProgress *m_progress = nullptr;
 
     TReportStart m_start;

@@ -637,6 +637,28 @@ TEST_F(ReportPrinterTest, AReportThatCannotBeWrittenSaysWhy)
     EXPECT_FALSE(printer.ErrorText().isEmpty());
 }
 
+TEST_F(ReportPrinterTest, TheCommentPrintsUnderTheHeadingWhenTheJobAsksForIt)
+{
+    TSchedule s;
+    BuildSales(s);
+    TScheduleProperties props = s.Properties();
+    props.Comment = "Sales of the first quarter";
+    s.SetProperties(props);
+    for (const bool comments : {false, true}) {
+        auto *recorded = new test::RecordingReportOutput;
+        TReportPrinter printer;
+        printer.SetOutputFactory([recorded](const TReportStart &) { return std::unique_ptr<IReportOutput>(recorded); });
+        TReportStart start;
+        start.PrintTaxpayerBlock = false;
+        start.PrintComments = comments;
+        printer.BeginReport(start);
+        printer.PrintSchedule(s, true, nullptr, false);
+        const QStringList memos = recorded->operations.filter(QRegularExpression("^memo 0.25 8.25 [0-9.]+ Sales of the first quarter$"));
+        EXPECT_EQ(memos.size(), comments ? 1 : 0);
+        printer.AbandonReport();
+    }
+}
+
 class TaxpayerBlockTest : public ReportPrinterTest
 {
 protected:
