@@ -1,5 +1,6 @@
 #include "editor/ColumnDefForm.h"
 
+#include "common/WholeNumber.h"
 #include "schedule/Schedule.h"
 
 #include <algorithm>
@@ -12,16 +13,21 @@ namespace {
 constexpr int kTextAndDateNumericWidth = 15;
 constexpr int kCheckBoxNumericWidth = 6;
 
-// The digits of a box as a number; blanks around them are allowed, a sign is not.
-std::optional<int> WholeNumber(const QString &text)
+// A width box's number; false with `error` set when it is no whole number or 0.
+bool ReadWidth(const QString &text, int &width, QString &error)
 {
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty() || trimmed.size() > 9)
-        return std::nullopt;
-    for (const QChar c : trimmed)
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
-    return trimmed.toInt();
+    const std::optional<int> typed = ParseWholeNumber(text);
+    if (!typed) {
+        error = QStringLiteral("The width \"%1\" is not a whole number.").arg(text.trimmed());
+        return false;
+    }
+    // A cell of no width could hold nothing, and a text cell of none no record byte.
+    if (*typed == 0) {
+        error = QStringLiteral("The width \"%1\" is less than 1.").arg(text.trimmed());
+        return false;
+    }
+    width = *typed;
+    return true;
 }
 
 int InRange(int value, int last)
@@ -105,7 +111,11 @@ TColumnDefForm TColumnDefForm::FromDef(const TColumnDef &def)
 
 void TColumnDefForm::ChangeType(int dataType)
 {
-    DataType = InRange(dataType, ctCheckBox);
+    dataType = InRange(dataType, ctCheckBox);
+    // Choosing the type the column has already keeps the justification the user set.
+    if (dataType == DataType)
+        return;
+    DataType = dataType;
     Justification = JustificationFor(DataType);
 }
 
@@ -114,35 +124,27 @@ bool TColumnDefForm::ToDef(const TColumnDef &original, TColumnDef &def, QString 
     const QString dateFormat = DateFormats().value(DateFormatIndex, DateFormats().first());
     int width = 0;
     switch (DataType) {
-    case ctText: {
-        const std::optional<int> typed = WholeNumber(TextWidth);
-        if (!typed) {
-            error = QStringLiteral("The width \"%1\" is not a whole number.").arg(TextWidth.trimmed());
+    case ctText:
+        if (!ReadWidth(TextWidth, width, error))
             return false;
-        }
         // A text cell keeps its length in one byte.
-        width = std::min(*typed, int(TSchedule::kMaxTextWidth));
+        width = std::min(width, int(TSchedule::kMaxTextWidth));
         break;
-    }
     case ctDate:
         width = int(dateFormat.size());
         break;
-    case ctNumeric: {
-        const std::optional<int> typed = WholeNumber(NumericWidth);
-        if (!typed) {
-            error = QStringLiteral("The width \"%1\" is not a whole number.").arg(NumericWidth.trimmed());
+    case ctNumeric:
+        if (!ReadWidth(NumericWidth, width, error))
             return false;
-        }
-        width = std::min(*typed, 0xFFFF);
+        width = std::min(width, 0xFFFF);
         break;
-    }
     default:
         width = 1;
         break;
     }
-    const std::optional<int> decimals = WholeNumber(Decimals);
+    const std::optional<int> decimals = ParseWholeNumber(Decimals);
     if (!decimals) {
-        error = QStringLiteral("The decimal places \"%1\" is not a whole number.").arg(Decimals.trimmed());
+        error = QStringLiteral("The number of decimal places \"%1\" is not a whole number.").arg(Decimals.trimmed());
         return false;
     }
 

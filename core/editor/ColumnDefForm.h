@@ -53,7 +53,7 @@ struct TColumnDefForm
 
     static TColumnDefForm FromDef(const TColumnDef &def);
 
-    // The type radio changed: the justification follows the type.
+    // A type radio was clicked: the justification follows a changed type.
     void ChangeType(int dataType);
     // What the edit boxes keep of typed text.
     void SetHeading(const QString &text) { Heading = text.left(kHeadingLength); }
@@ -61,7 +61,7 @@ struct TColumnDefForm
 
     // The edited copy of `original`: every field the dialog shows from its
     // control, the others as they were. False with `error` set when a width or
-    // decimals box does not hold a whole number.
+    // decimals box does not hold a whole number, or a width is 0.
     bool ToDef(const TColumnDef &original, TColumnDef &def, QString &error) const;
 };
 

@@ -467,8 +467,10 @@ bool TScheduleEditModel::ApplyColumnDef(int col, const TColumnDef &def)
     }
     if (rebuild && !Confirm(QStringLiteral("Some column data may be lost when applying this change.\r\nOK to proceed?")))
         return false;
+    // A new formula recalculates the column over whatever was typed in it.
+    const bool formulaChanged = def.Formula() != m_schedule->ColumnDef(col).Formula();
     BeginBatch();
-    if (rebuild)
+    if (rebuild || formulaChanged)
         TakeSnapshot();
     else
         ForgetSavedState();

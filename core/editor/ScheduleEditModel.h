@@ -123,7 +123,8 @@ public:
     // with the data-loss confirmation.
     void ConvertColumn(int significance);
     // A changed definition of column `col` from the properties dialog: the
-    // data-loss confirmation and snapshot, SetColumnDef, the circular-reference
+    // data-loss confirmation and snapshot (a changed formula snapshots too, as
+    // it overwrites the column's cells), SetColumnDef, the circular-reference
     // check. False when the user cancelled.
     bool ApplyColumnDef(int col, const TColumnDef &def);
     void InsertSequenceNumbers();

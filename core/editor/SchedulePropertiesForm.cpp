@@ -1,5 +1,6 @@
 #include "editor/SchedulePropertiesForm.h"
 
+#include "common/WholeNumber.h"
 #include "schedule/Schedule.h"
 
 namespace lm {
@@ -9,13 +10,7 @@ namespace {
 // A margin is a whole number of hundredths of an inch; anything else counts as 0.
 int32_t MarginValue(const QString &text)
 {
-    const QString trimmed = text.trimmed();
-    for (const QChar c : trimmed)
-        if (c < u'0' || c > u'9')
-            return 0;
-    bool ok = false;
-    const int value = trimmed.toInt(&ok);
-    return ok ? value : 0;
+    return ParseWholeNumber(text).value_or(0);
 }
 
 } // namespace
@@ -45,7 +40,8 @@ TSchedulePropertiesForm TSchedulePropertiesForm::FromSchedule(const TSchedule &s
     form.LockRows = props.LockRows;
 
     for (int row = 1; row <= auditTypes.RowCount(); ++row) {
-        form.TaxTypeCodes << auditTypes.GetCellText(1, row);
+        // A code is a code without the blanks its table cell may hold around it.
+        form.TaxTypeCodes << auditTypes.GetCellText(1, row).trimmed();
         form.TaxTypeNames << auditTypes.GetCellText(2, row);
     }
     const QString code = props.TaxType.trimmed();

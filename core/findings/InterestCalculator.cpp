@@ -33,7 +33,7 @@ QStringList TInterestCalculator::MethodNames()
     return {QStringLiteral("Simple"), QStringLiteral("Compounded")};
 }
 
-void TInterestCalculator::Open(double today)
+bool TInterestCalculator::Open(double today)
 {
     m_interestDateText = FormatDate(today, kDateFormat);
     m_dueDateText = FormatDate(EndOfMonth(AddMonths(today, -2)) + 20, kDateFormat);
@@ -41,8 +41,9 @@ void TInterestCalculator::Open(double today)
     m_method = Compounded;
     m_interestText.clear();
     m_totalText.clear();
-    m_calculation.LoadRateTable();
+    m_ratesLoaded = m_calculation.LoadRateTable();
     m_calculation.LoadDetailSchedule();
+    return m_ratesLoaded;
 }
 
 void TInterestCalculator::LeaveDueDate(const QString &text)
@@ -71,7 +72,7 @@ bool TInterestCalculator::Recalculate()
 {
     const std::optional<double> dueDate = ParseDateText(m_dueDateText);
     const std::optional<double> interestDate = ParseDateText(m_interestDateText);
-    if (!dueDate || !interestDate) {
+    if (!dueDate || !interestDate || !m_ratesLoaded) {
         m_interestText.clear();
         m_totalText.clear();
         return false;
@@ -88,7 +89,7 @@ bool TInterestCalculator::Recalculate()
 QString TInterestCalculator::WriteInterestDetails(const QString &folder)
 {
     // Without a result no computation writes the file: the previous one stays.
-    if (!ParseDateText(m_dueDateText) || !ParseDateText(m_interestDateText))
+    if (!ParseDateText(m_dueDateText) || !ParseDateText(m_interestDateText) || !m_ratesLoaded)
         return QString();
     const QString path = QDir(folder).filePath(QStringLiteral("Interest Details.txt"));
     if (!m_calculation.OpenInterestDetailText(path, true))

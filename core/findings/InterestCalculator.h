@@ -24,8 +24,10 @@ public:
     // The state on opening, `today` being the day value of today: Interest Date
     // today, Due Date 20 days after the end of the month two months back, the
     // method "Compounded", no amount and no result; the rates and the detail
-    // schedule loaded anew.
-    void Open(double today);
+    // schedule loaded anew. False when "Interest Rates.tab" could not be read:
+    // there is no result then, whatever is typed.
+    bool Open(double today);
+    bool RatesLoaded() const { return m_ratesLoaded; }
 
     QString DueDateText() const { return m_dueDateText; }
     QString InterestDateText() const { return m_interestDateText; }
@@ -43,7 +45,8 @@ public:
     void LeaveAmount(const QString &text);
     void SetMethod(TMethod method);
 
-    // INTEREST and TOTAL from the boxes; false, with both empty, when a date is no date.
+    // INTEREST and TOTAL from the boxes; false, with both empty, when a date
+    // is no date or there are no rates.
     bool Recalculate();
 
     // "Interest Details >>": writes "Interest Details.txt" into `folder` anew
@@ -61,6 +64,7 @@ private:
     QString m_interestDateText;
     QString m_amountText;
     TMethod m_method = Compounded;
+    bool m_ratesLoaded = false;
     QString m_interestText;
     QString m_totalText;
 };

@@ -170,6 +170,18 @@ void TNewPenaltyForm::Begin(TNewPenaltyKind kind, const QStringList &auditNames)
     m_code.clear();
 }
 
+void TNewPenaltyForm::SetCode(const QString &code)
+{
+    const auto blank = [](QChar c) { return c.isSpace() && c.category() != QChar::Other_Control; };
+    qsizetype first = 0;
+    qsizetype end = code.size();
+    while (first < end && blank(code.at(first)))
+        ++first;
+    while (end > first && blank(code.at(end - 1)))
+        --end;
+    m_code = code.mid(first, end - first);
+}
+
 void TNewPenaltyForm::SelectAudit(const QString &auditName)
 {
     if (m_auditNames.contains(auditName))

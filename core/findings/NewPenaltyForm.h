@@ -30,7 +30,8 @@ public:
     // Ignored for a name that is not in the list.
     void SelectAudit(const QString &auditName);
     QString Code() const { return m_code; }
-    void SetCode(const QString &code) { m_code = code; }
+    // Blanks around the code are dropped; control characters stay, to be refused by Create.
+    void SetCode(const QString &code);
     bool CreateEnabled() const { return !m_code.isEmpty() && !m_auditName.isEmpty(); }
 
     // Makes the group's filing detail, or adds the code's column to the

@@ -178,6 +178,7 @@ TColPropertyDlg::TColPropertyDlg(QWidget *parent)
 void TColPropertyDlg::Fill(const TColumnDefForm &form)
 {
     Check(m_types, form.DataType);
+    m_shownType = form.DataType;
     SetBoxText(HeadingEdit, form.Heading, TColumnDefForm::kHeadingLength);
     Check(m_significances, form.Significance);
     Check(m_justifications, form.Justification);
@@ -239,8 +240,13 @@ void TColPropertyDlg::showEvent(QShowEvent *event)
 
 void TColPropertyDlg::TypeChosen(int type)
 {
-    Check(m_justifications, TColumnDefForm::JustificationFor(type));
-    ShowPanels(type);
+    // The radio group already shows the clicked type: the form changes from the one shown before.
+    TColumnDefForm form = Form();
+    form.DataType = m_shownType;
+    form.ChangeType(type);
+    m_shownType = form.DataType;
+    Check(m_justifications, form.Justification);
+    ShowPanels(form.DataType);
 }
 
 void TColPropertyDlg::ShowPanels(int type)

@@ -67,6 +67,7 @@ private:
     QButtonGroup *m_significances = nullptr;
     QButtonGroup *m_justifications = nullptr;
     QButtonGroup *m_dateFormats = nullptr;
+    int m_shownType = ctText;
 };
 
 // Fills the dialog from `def`, shows it, and on OK gives the edited copy in

@@ -9,6 +9,7 @@
 #include "editor/EntryCheck.h"
 #include "editor/ScheduleGrid.h"
 #include "editor/SchedulePropDlg.h"
+#include "editor/TemplateListDlg.h"
 #include "schedule/Schedule.h"
 #include "schedule/SystemTables.h"
 #include "shell/Configuration.h"
@@ -198,8 +199,9 @@ void TScheduleEditorPage::BuildFileMenu()
 {
     auto *menu = new QMenu(QStringLiteral("&File"), this);
     m_menus << menu;
-    // The file lists of schedules and templates belong to the main window's file list window.
-    AddUnavailable(menu, QStringLiteral("&New.."));
+    m_newAction = menu->addAction(QStringLiteral("&New.."));
+    connect(m_newAction, &QAction::triggered, this, [this] { NewFromTemplate(); });
+    // The file list of the audit's schedules belongs to the main window's explorer.
     AddUnavailable(menu, QStringLiteral("&Open.."));
     AddCommand(menu, QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S), [this] { SaveCurrent(); });
     AddCommand(menu, QStringLiteral("Save &As.."), QKeySequence(), [this] { SaveCurrentAs(); });
@@ -364,8 +366,14 @@ void TScheduleEditorPage::BuildGridPopup()
 {
     m_gridPopup = new QMenu(this);
     QMenu *menu = m_gridPopup;
-    menu->addAction(QStringLiteral("Properties"), this, [this] { m_grid->EditColumnProperties(); });
-    menu->addAction(QStringLiteral("New Column"), this, [this] { m_grid->NewColumn(); });
+    // The Column menu's items own these keys; the pop-up only shows them, so that a key has one action.
+    const auto withKeys = [](const QString &caption, const QKeySequence &keys) {
+        return caption + u'\t' + keys.toString(QKeySequence::NativeText);
+    };
+    menu->addAction(withKeys(QStringLiteral("Properties"), QKeySequence(Qt::CTRL | Qt::Key_P)), this,
+                    [this] { m_grid->EditColumnProperties(); });
+    menu->addAction(withKeys(QStringLiteral("New Column"), QKeySequence(Qt::CTRL | Qt::Key_I)), this,
+                    [this] { m_grid->NewColumn(); });
     menu->addAction(QStringLiteral("Duplicate Column"), this, [this] { m_grid->DuplicateColumn(); });
     QMenu *remove = menu->addMenu(QStringLiteral("&Delete"));
     remove->addAction(QStringLiteral("Ce&lls"), this, [this] {
@@ -415,7 +423,9 @@ void TScheduleEditorPage::BuildToolBar()
             action->setEnabled(false);
         }
     };
-    addButton(QStringLiteral("New"), QStringLiteral("New Schedule"), nullptr);
+    m_newButton = m_toolBar->addAction(QStringLiteral("New"));
+    m_newButton->setToolTip(QStringLiteral("New Schedule"));
+    connect(m_newButton, &QAction::triggered, this, [this] { NewFromTemplate(); });
     QAction *import = m_toolBar->addAction(QStringLiteral("Import"));
     import->setToolTip(QStringLiteral("Import"));
     connect(import, &QAction::triggered, this, [this] { AskAndImportFile(); });
@@ -469,6 +479,9 @@ void TScheduleEditorPage::UpdateCommands()
     const TGridRect selection = m_grid->Model().Selection();
     m_splitAction->setEnabled(open && schedule->ColumnType(m_grid->Model().CurrentCol()) == ctText);
     m_joinAction->setEnabled(open && selection.Right > selection.Left);
+    // A new schedule goes into the open audit folder.
+    m_newAction->setEnabled(CurrentAudit() != nullptr);
+    m_newButton->setEnabled(CurrentAudit() != nullptr);
 }
 
 // ---- tabs
@@ -699,6 +712,15 @@ bool TScheduleEditorPage::EditCurrentScheduleProperties()
 }
 
 // ---- import and export
+
+bool TScheduleEditorPage::NewFromTemplate()
+{
+    if (!CurrentAudit())
+        return false;
+    m_grid->CloseEditor();
+    const QString path = ChooseScheduleTemplate(m_dialogRunner, this);
+    return !path.isEmpty() && OpenFile(path);
+}
 
 bool TScheduleEditorPage::AskAndImportFile()
 {

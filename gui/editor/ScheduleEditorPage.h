@@ -78,6 +78,10 @@ public:
     // schedule; the grid reloads after OK.
     bool EditCurrentScheduleProperties();
 
+    // File → New..: the state's schedule templates; the chosen one opens as a
+    // new schedule of the open audit folder. False without an audit or a choice.
+    bool NewFromTemplate();
+
     // IScheduleImportTarget: the import dialogs for the file, then the result
     // opens in a new "Untitled" tab. The page is hosted again afterwards.
     bool ImportFile(const QString &path) override;
@@ -161,6 +165,8 @@ private:
     QAction *m_splitAction = nullptr;
     QAction *m_joinAction = nullptr;
     QAction *m_wrapTextAction = nullptr;
+    QAction *m_newAction = nullptr;
+    QAction *m_newButton = nullptr;
 };
 
 } // namespace lm

@@ -20,6 +20,9 @@ namespace lm {
 
 namespace {
 
+const QString kNoRates =
+    QStringLiteral("The interest cannot be computed: the rates of \"Interest Rates.tab\" could not be read.");
+
 // The tax type of the open folder's first audit: its pre-1985 rate is the one the calculator uses.
 QString FirstAuditTaxType()
 {
@@ -107,8 +110,10 @@ int TPICalculatorForm::Execute(double today)
 void TPICalculatorForm::FormShow(double today)
 {
     m_calculator.Calculation().SetSettings(TInterestSettings::Current(FirstAuditTaxType()));
-    m_calculator.Open(today);
+    const bool ratesLoaded = m_calculator.Open(today);
     ShowValues();
+    if (!ratesLoaded)
+        ShowError(kNoRates);
     m_amount->setFocus();
 }
 
@@ -164,7 +169,9 @@ QString TPICalculatorForm::ShowInterestDetails()
     const QString path = m_calculator.WriteInterestDetails(folder);
     ShowValues();
     if (path.isEmpty()) {
-        if (!ParseDateText(m_calculator.DueDateText()) || !ParseDateText(m_calculator.InterestDateText()))
+        if (!m_calculator.RatesLoaded())
+            ShowError(kNoRates);
+        else if (!ParseDateText(m_calculator.DueDateText()) || !ParseDateText(m_calculator.InterestDateText()))
             ShowError(QStringLiteral("The interest details need a due date and an interest date."));
         else
             ShowError(QStringLiteral("The interest details could not be written to %1.").arg(folder));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "audit/FileKind.h"
+#include "common/DialogRunner.h"
 #include "common/WorkbenchHost.h"
 #include "common/WorkbenchPage.h"
 #include "findings/NewPenaltyForm.h"
@@ -96,6 +97,8 @@ public:
     void SetFileAssociationsCheck(std::function<void()> check);
     // Tests give their own dialogs; nullptr restores the program's.
     void SetAsker(IShellAsker *asker);
+    // Runs the window's own QDialogs (the template list); tests fill and accept them without a modal loop.
+    void SetDialogRunner(TDialogRunner runner) { m_dialogRunner = std::move(runner); }
 
     // The item of the main menu or toolbar with this caption (ampersands
     // counted), searched through every submenu; nullptr when none.
@@ -153,6 +156,8 @@ private:
     // A group's filing detail or a tax paid column for the open folder, opened in the schedule editor.
     void NewPenaltyFile(TNewPenaltyKind kind);
     void NewReport();
+    // A new schedule of the open folder from a template of the state, opened in the schedule editor.
+    void NewSchedule();
     bool IsMirrorFolder(const QString &folder) const;
     IShellAsker &Asker() const;
 
@@ -180,6 +185,7 @@ private:
     std::function<void()> m_fileAssociationsCheck;
     std::unique_ptr<IShellAsker> m_dialogAsker;
     IShellAsker *m_asker = nullptr;
+    TDialogRunner m_dialogRunner = ExecDialog;
 
     // Menu items whose state follows the open folder and the settings.
     QAction *m_buttonsAction = nullptr;

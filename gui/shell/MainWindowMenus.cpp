@@ -6,6 +6,7 @@
 #include "common/IniFile.h"
 #include "common/Messages.h"
 #include "common/ProgramFolders.h"
+#include "editor/TemplateListDlg.h"
 #include "findings/NewPenaltyDlg.h"
 #include "findings/PICalculatorForm.h"
 #include "reports/ReportGenCommand.h"
@@ -126,7 +127,8 @@ void TMainWindow::CreateMenus()
     QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
     QMenu *newMenu = file->addMenu(QStringLiteral("New"));
     AddItem(newMenu, QStringLiteral("Audit Folder"), [this] { NewAuditFolder(); });
-    for (const char *caption : {"Schedule", "Document", "Form", "Worksheet"})
+    m_folderActions << AddItem(newMenu, QStringLiteral("Schedule"), [this] { NewSchedule(); });
+    for (const char *caption : {"Document", "Form", "Worksheet"})
         AddItem(newMenu, QLatin1String(caption));
     m_folderActions << AddItem(newMenu, QStringLiteral("Tax Credit Schedule"),
                                [this] { NewPenaltyFile(TNewPenaltyKind::TaxPaid); })
@@ -380,6 +382,15 @@ void TMainWindow::NewPenaltyFile(TNewPenaltyKind kind)
     if (QTreeWidgetItem *fileNode = tree->FileNode(folderNode, path))
         tree->setCurrentItem(fileNode);
     if (OpenFileByKind(path, FileKindOf(path)))
+        HideExplorerAfterOpening();
+}
+
+void TMainWindow::NewSchedule()
+{
+    if (!CurrentAudit())
+        return;
+    const QString path = ChooseScheduleTemplate(m_dialogRunner, this);
+    if (!path.isEmpty() && OpenFileByKind(path, fkScheduleTemplate))
         HideExplorerAfterOpening();
 }
 

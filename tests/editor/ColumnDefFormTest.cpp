@@ -155,6 +155,17 @@ TEST(ColumnDefFormTest, ChangingTheTypeSelectsItsJustification)
     }
 }
 
+TEST(ColumnDefFormTest, ChoosingTheTypeTheColumnHasKeepsItsJustification)
+{
+    for (const uint8_t type : {ctText, ctDate, ctNumeric, ctCheckBox}) {
+        TColumnDef def = Definition(type, 12);
+        def.Justification = jCenter == TColumnDefForm::JustificationFor(type) ? jLeft : jCenter;
+        const TColumnDef out = Confirmed(def, [&](TColumnDefForm &form) { form.ChangeType(type); });
+        EXPECT_EQ(out.DataType, type);
+        EXPECT_EQ(out.Justification, def.Justification) << int(type);
+    }
+}
+
 TEST(ColumnDefFormTest, AFormulaIsCutTo41AndStoredAs30Plus11)
 {
     TColumnDef def = Definition(ctNumeric, 12);
@@ -201,7 +212,7 @@ TEST(ColumnDefFormTest, ATextWidthIsCappedAt250)
     {
         const char *typed;
         int width;
-    } cases[] = {{"250", 250}, {"251", 250}, {"999", 250}, {" 40 ", 40}, {"0", 0}};
+    } cases[] = {{"250", 250}, {"251", 250}, {"999", 250}, {" 40 ", 40}, {"1", 1}};
     for (const auto &c : cases) {
         const TColumnDef out =
             Confirmed(Definition(ctText, 20), [&](TColumnDefForm &form) { form.TextWidth = c.typed; });
@@ -221,7 +232,12 @@ TEST(ColumnDefFormTest, AWidthOrDecimalsThatIsNotAWholeNumberIsRefused)
         {ctText, [](TColumnDefForm &f) { f.TextWidth = "-5"; }, "The width \"-5\" is not a whole number."},
         {ctNumeric, [](TColumnDefForm &f) { f.NumericWidth = ""; }, "The width \"\" is not a whole number."},
         {ctNumeric, [](TColumnDefForm &f) { f.Decimals = "a"; },
-         "The decimal places \"a\" is not a whole number."},
+         "The number of decimal places \"a\" is not a whole number."},
+        {ctText, [](TColumnDefForm &f) { f.TextWidth = "0"; }, "The width \"0\" is less than 1."},
+        {ctText, [](TColumnDefForm &f) { f.TextWidth = " 00 "; }, "The width \"00\" is less than 1."},
+        {ctNumeric, [](TColumnDefForm &f) { f.NumericWidth = "0"; }, "The width \"0\" is less than 1."},
+        {ctNumeric, [](TColumnDefForm &f) { f.NumericWidth = "99999999999"; },
+         "The width \"99999999999\" is not a whole number."},
     };
     for (const auto &c : cases) {
         const TColumnDef def = Definition(c.type, 12);

@@ -663,6 +663,36 @@ TEST_F(EditModelTest, AutoCompletionOnlyInTextColumnsThatAllowIt)
     EXPECT_FALSE(model.ColumnAutoCompletes(1));
 }
 
+TEST_F(EditModelTest, GivingAColumnAFormulaIsUndoneWithTheTypedValues)
+{
+    Bind({{"a"}, {"b"}});
+    model.CommitCellText(2, 1, "5.25");
+    model.CommitCellText(2, 2, "7");
+    schedule.SetModified(false);
+    model.MarkSaved();
+    TColumnDef def = schedule.ColumnDef(2);
+    def.SetFormula("1+1");
+    EXPECT_TRUE(model.ApplyColumnDef(2, def));
+    EXPECT_TRUE(messages.questions.isEmpty());
+    EXPECT_EQ(schedule.GetCellText(2, 1), "2.00");
+    EXPECT_EQ(schedule.GetCellText(2, 2), "2.00");
+    ASSERT_TRUE(model.CanUndo());
+    model.Undo();
+    EXPECT_EQ(schedule.GetColumnFormula(2), "");
+    EXPECT_EQ(schedule.GetCellText(2, 1), "5.25");
+    EXPECT_EQ(schedule.GetCellText(2, 2), "7.00");
+    EXPECT_EQ(schedule.ColumnTotal(2), 12.25L);
+    EXPECT_FALSE(schedule.Modified());
+
+    // Changing the formula again is one more undo step of its own.
+    model.Redo();
+    def.SetFormula("2+2");
+    EXPECT_TRUE(model.ApplyColumnDef(2, def));
+    EXPECT_EQ(schedule.GetCellText(2, 1), "4.00");
+    model.Undo();
+    EXPECT_EQ(schedule.GetCellText(2, 1), "2.00");
+}
+
 TEST_F(EditModelTest, ApplyColumnDefWarnsOfACircularFormulaAndKeepsIt)
 {
     Bind({{"a", "2"}});

@@ -147,6 +147,23 @@ TEST_F(SchedulePropertiesFormTest, OkWritesEveryPropertyCutToItsLengthAndMarksMo
     EXPECT_EQ(props.TaxType, "WT");
 }
 
+TEST_F(SchedulePropertiesFormTest, TaxTypeCodesOfTheTableAreComparedAndStoredWithoutBlanks)
+{
+    TSchedule padded;
+    padded.InsertColumnOfType(1, ctText, "Type Code", 5);
+    padded.InsertColumnOfType(2, ctText, "Tax Type", 30);
+    AppendCells(padded, {" ST", "Sales Tax"});
+    AppendCells(padded, {"UT  ", "Use Tax"});
+    TScheduleProperties props = schedule.Properties();
+    props.TaxType = "ut";
+    schedule.SetProperties(props);
+    TSchedulePropertiesForm form = TSchedulePropertiesForm::FromSchedule(schedule, padded);
+    EXPECT_EQ(form.TaxTypeIndex, 1);
+    form.TaxTypeIndex = 0;
+    form.ApplyTo(schedule);
+    EXPECT_EQ(schedule.Properties().TaxType, "ST");
+}
+
 TEST_F(SchedulePropertiesFormTest, NothingChosenKeepsTheStoredTaxTypeAndInterval)
 {
     TScheduleProperties props = schedule.Properties();

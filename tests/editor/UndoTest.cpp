@@ -392,6 +392,12 @@ TEST_F(EditModelTest, RedoRepeatsEveryKindOfCommandAndUndoTakesItBackAgain)
              def.Width = 3;
              m.ApplyColumnDef(1, def);
          }},
+        {"formula over typed numbers",
+         [](auto &m, auto &) {
+             TColumnDef def = m.Schedule()->ColumnDef(2);
+             def.SetFormula("10");
+             m.ApplyColumnDef(2, def);
+         }},
         {"ditto that appends a row",
          [](auto &m, auto &) {
              m.SetCurrentCell(4, 4);

@@ -1,8 +1,10 @@
 #include "findings/InterestCalculator.h"
 #include "findings/InterestTestSupport.h"
 #include "support/QtPrinting.h"
+#include "support/RecordingMessages.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -77,6 +79,32 @@ TEST_F(InterestCalculatorTest, InterestAndTotalOfTheAmount)
     EXPECT_FALSE(calculator.Recalculate());
     EXPECT_TRUE(calculator.InterestText().isEmpty());
     EXPECT_TRUE(calculator.TotalText().isEmpty());
+}
+
+TEST_F(InterestCalculatorTest, WithoutTheRateTableThereIsNoResult)
+{
+    test::RecordingMessages messages;
+    SetDefaultTablesFolder(QString());
+    ASSERT_TRUE(QFile::remove(m_folder.filePath(QStringLiteral("Interest Rates.tab"))));
+    TInterestCalculator calculator(Settings());
+    EXPECT_FALSE(calculator.Open(Day("05/15/2024")));
+    EXPECT_FALSE(calculator.RatesLoaded());
+    calculator.LeaveAmount(QStringLiteral("1000"));
+    EXPECT_FALSE(calculator.Recalculate());
+    EXPECT_TRUE(calculator.InterestText().isEmpty());
+    EXPECT_TRUE(calculator.TotalText().isEmpty());
+
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    EXPECT_TRUE(calculator.WriteInterestDetails(folder.path()).isEmpty());
+    EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("Interest Details.txt"))));
+}
+
+TEST_F(InterestCalculatorTest, OpeningWithTheRateTableSucceeds)
+{
+    TInterestCalculator calculator(Settings());
+    EXPECT_TRUE(calculator.Open(Day("05/15/2024")));
+    EXPECT_TRUE(calculator.RatesLoaded());
 }
 
 TEST_F(InterestCalculatorTest, InterestDetailsWriteTheTextFile)

@@ -101,6 +101,24 @@ TEST(PenaltyFormTest, TheAuditChosenBeforeIsKeptAndTheCodeCleared)
     EXPECT_FALSE(form.CreateEnabled()) << "no audit to create it for";
 }
 
+TEST(PenaltyFormTest, BlanksAroundTheCodeAreDroppedAndBlanksAloneAreNoCode)
+{
+    TNewPenaltyForm form;
+    form.Begin(TNewPenaltyKind::FilingDetail, {"SALES"});
+    for (const QString &blanks : {QString("   "), QString(" \u00a0 "), QString(u'\u3000')}) {
+        form.SetCode(blanks);
+        EXPECT_EQ(form.Code(), QString());
+        EXPECT_FALSE(form.CreateEnabled());
+    }
+    form.SetCode("  CITY 2 ");
+    EXPECT_EQ(form.Code(), u"CITY 2") << "blanks inside stay";
+    EXPECT_TRUE(form.CreateEnabled());
+    // A control character is not a blank: it stays for Create to refuse with its message.
+    form.SetCode(" \t");
+    EXPECT_EQ(form.Code(), u"\t");
+    EXPECT_TRUE(form.CreateEnabled());
+}
+
 // A state system folder filled from the shipped default tables as they are
 // asked for, and an audit folder with one audit of six monthly periods.
 class PenaltyFormFolderTest : public ::testing::Test
@@ -171,6 +189,15 @@ TEST_F(PenaltyFormFolderTest, MakesTheGroupsFilingDetailAndKeepsAnExistingOne)
     EXPECT_EQ(Create(TNewPenaltyKind::FilingDetail, "CITY"), path);
     ASSERT_TRUE(schedule.LoadFromFile(path));
     EXPECT_EQ(schedule.GetCellText(3, 2), u"03/25/2022");
+    EXPECT_EQ(FolderFiles(), QStringList({"SALES [city].PER", "TAXPAYER.INI"}));
+}
+
+TEST_F(PenaltyFormFolderTest, ACodeTypedWithBlanksAroundItNamesTheFileWithoutThem)
+{
+    test::RecordingMessages messages;
+    EXPECT_EQ(Create(TNewPenaltyKind::FilingDetail, "  city "), FolderFile("SALES [city].PER"));
+    EXPECT_EQ(Create(TNewPenaltyKind::FilingDetail, "   "), QString()) << "nothing to create";
+    EXPECT_TRUE(messages.Empty());
     EXPECT_EQ(FolderFiles(), QStringList({"SALES [city].PER", "TAXPAYER.INI"}));
 }
 

@@ -1,8 +1,10 @@
 #include "audit/Audit.h"
+#include "common/ProgramFolders.h"
 #include "editor/ColPropertyDlg.h"
 #include "editor/ScheduleEditorPage.h"
 #include "editor/ScheduleGrid.h"
 #include "editor/SchedulePropDlg.h"
+#include "editor/TemplateListDlg.h"
 #include "gui/support/SampleFolder.h"
 #include "schedule/Schedule.h"
 #include "support/RecordingMessages.h"
@@ -19,9 +21,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -66,6 +70,9 @@ protected:
             } else if (auto *header = qobject_cast<TSchedulePropDlg *>(&dialog)) {
                 ++m_scheduleDialogs;
                 m_fillSchedule(*header);
+            } else if (auto *templates = qobject_cast<TTemplateListDlg *>(&dialog)) {
+                ++m_templateDialogs;
+                m_fillTemplates(*templates);
             }
             return dialog.result();
         });
@@ -127,6 +134,8 @@ protected:
     std::unique_ptr<TScheduleEditorPage> m_page;
     std::function<void(TColPropertyDlg &)> m_fillColumn = [](TColPropertyDlg &dialog) { dialog.reject(); };
     std::function<void(TSchedulePropDlg &)> m_fillSchedule = [](TSchedulePropDlg &dialog) { dialog.reject(); };
+    std::function<void(TTemplateListDlg &)> m_fillTemplates = [](TTemplateListDlg &dialog) { dialog.reject(); };
+    int m_templateDialogs = 0;
     int m_columnDialogs = 0;
     int m_scheduleDialogs = 0;
 
@@ -211,6 +220,53 @@ TEST_F(PropertiesDialogsTest, ColumnPropertiesAskBeforeATypeChangeAndCancelLeave
     Grid()->Undo();
     EXPECT_EQ(Shown().ColumnType(1), ctText);
     EXPECT_EQ(Shown().GetCellText(1, 2), "Tables");
+}
+
+TEST_F(PropertiesDialogsTest, ClickingTheTypeShownKeepsTheJustificationAndAnotherTypeSetsItsOwn)
+{
+    RecordingMessages messages;
+    m_fillColumn = [](TColPropertyDlg &dialog) {
+        ASSERT_TRUE(dialog.TypeRadios[ctNumeric]->isChecked());
+        ASSERT_TRUE(dialog.JustificationRadios[jRight]->isChecked());
+        dialog.JustificationRadios[jCenter]->click();
+        dialog.TypeRadios[ctNumeric]->click();
+        EXPECT_TRUE(dialog.JustificationRadios[jCenter]->isChecked());
+        EXPECT_TRUE(dialog.NumericPanel->isVisible());
+        dialog.TypeRadios[ctText]->click();
+        EXPECT_TRUE(dialog.JustificationRadios[jLeft]->isChecked());
+        EXPECT_TRUE(dialog.TextPanel->isVisible());
+        dialog.TypeRadios[ctNumeric]->click();
+        EXPECT_TRUE(dialog.JustificationRadios[jRight]->isChecked());
+        dialog.JustificationRadios[jCenter]->click();
+        QTest::mouseClick(dialog.OkButton, Qt::LeftButton);
+    };
+    Grid()->Model().SetCurrentCell(2, 1);
+    MenuAction("&Column", "Properties...")->trigger();
+    ASSERT_EQ(m_columnDialogs, 1);
+    EXPECT_EQ(Shown().ColumnType(2), ctNumeric);
+    EXPECT_EQ(Shown().ColumnDef(2).Justification, jCenter);
+    EXPECT_TRUE(messages.questions.isEmpty());
+}
+
+TEST_F(PropertiesDialogsTest, TheGridPopupShowsTheKeysOfPropertiesAndNewColumn)
+{
+    QMenu *popup = nullptr;
+    for (QMenu *menu : m_page->findChildren<QMenu *>())
+        for (QAction *action : menu->actions())
+            if (action->text() == u"Duplicate Column")
+                popup = menu;
+    ASSERT_NE(popup, nullptr);
+    const QList<QAction *> actions = popup->actions();
+    ASSERT_GE(actions.size(), 2);
+    EXPECT_EQ(actions[0]->text(), "Properties\t" + QKeySequence("Ctrl+P").toString(QKeySequence::NativeText));
+    EXPECT_EQ(actions[1]->text(), "New Column\t" + QKeySequence("Ctrl+I").toString(QKeySequence::NativeText));
+    EXPECT_TRUE(actions[0]->shortcut().isEmpty()) << "the Column menu's item takes the key";
+
+    Grid()->Model().SetCurrentCell(1, 1);
+    actions[0]->trigger();
+    EXPECT_EQ(m_columnDialogs, 1);
+    actions[1]->trigger();
+    EXPECT_EQ(m_columnDialogs, 2);
 }
 
 TEST_F(PropertiesDialogsTest, AWidthThatIsNotAWholeNumberIsRefusedWithAMessage)
@@ -353,6 +409,132 @@ TEST(ColPropertyDlgTest, ADateColumnShowsItsFormatPanelAndFormula)
     EXPECT_TRUE(dialog.FormulaPanel->isVisibleTo(&dialog));
     EXPECT_FALSE(dialog.TextPanel->isVisibleTo(&dialog));
     EXPECT_EQ(dialog.NumericWidthEdit->text(), "15");
+}
+
+// Two schedule templates in a state system folder of their own, the audit folder open.
+class NewScheduleTest : public PropertiesDialogsTest
+{
+protected:
+    void SetUp() override
+    {
+        PropertiesDialogsTest::SetUp();
+        ASSERT_TRUE(QDir(m_root.path()).mkpath("ST"));
+        SetStateSystemFolder(m_root.filePath("ST"));
+        TSchedule purchases;
+        purchases.InsertColumnOfType(1, ctText, "Vendor", 25);
+        purchases.SetTitle("Purchases Journal");
+        ASSERT_TRUE(purchases.SaveTemplate(m_root.filePath("ST/Purchases.STF")));
+        TSchedule leases;
+        leases.InsertColumnOfType(1, ctText, "Lessor", 25);
+        leases.SetTitle("Leased Equipment");
+        ASSERT_TRUE(leases.SaveTemplate(m_root.filePath("ST/leases.stf")));
+        // A schedule of the template's name is there already: the new one takes the next number.
+        ASSERT_TRUE(purchases.SaveToFile(QDir(m_folder).filePath("Purchases.SCD")));
+        m_audit = std::make_unique<TAudit>(m_folder);
+        SetCurrentAudit(m_audit.get());
+    }
+
+    void TearDown() override
+    {
+        PropertiesDialogsTest::TearDown();
+        m_audit.reset();
+        SetStateSystemFolder(QString());
+    }
+
+    std::unique_ptr<TAudit> m_audit;
+};
+
+TEST_F(NewScheduleTest, ANewScheduleFromATemplateGetsAColumnAndIsSaved)
+{
+    RecordingMessages messages;
+    m_fillTemplates = [](TTemplateListDlg &dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Select Template for New Schedule");
+        QTreeWidget *list = dialog.List();
+        EXPECT_EQ(list->headerItem()->text(0), "Template Name");
+        EXPECT_EQ(list->headerItem()->text(1), "Title");
+        ASSERT_EQ(list->topLevelItemCount(), 2);
+        EXPECT_EQ(list->topLevelItem(0)->text(0), "leases");
+        EXPECT_EQ(list->topLevelItem(0)->text(1), "Leased Equipment");
+        EXPECT_EQ(list->topLevelItem(1)->text(0), "Purchases");
+        EXPECT_EQ(list->topLevelItem(1)->text(1), "Purchases Journal");
+        list->setCurrentItem(list->topLevelItem(1));
+        QTest::mouseClick(dialog.CreateButton(), Qt::LeftButton);
+    };
+    m_fillColumn = [](TColPropertyDlg &dialog) {
+        Type(dialog.HeadingEdit, "Cost");
+        dialog.TypeRadios[ctNumeric]->click();
+        Type(dialog.NumericWidthEdit, "12");
+        Type(dialog.DecimalsEdit, "2");
+        QTest::mouseClick(dialog.OkButton, Qt::LeftButton);
+    };
+    QAction *newCommand = MenuAction("&File", "&New..");
+    ASSERT_NE(newCommand, nullptr);
+    ASSERT_TRUE(newCommand->isEnabled());
+    newCommand->trigger();
+    ASSERT_EQ(m_templateDialogs, 1);
+    ASSERT_EQ(m_page->TabBar()->count(), 2);
+    EXPECT_EQ(m_page->TabBar()->tabText(m_page->TabBar()->currentIndex()), "Purchases2");
+    EXPECT_EQ(Shown().Title(), "Purchases Journal");
+
+    Grid()->Model().SetCurrentCell(1, 1);
+    MenuAction("&Column", "New Column...")->trigger();
+    ASSERT_EQ(m_columnDialogs, 1);
+    ASSERT_EQ(Shown().ColCount(), 2);
+    TypeIntoCell(1, 1, "Acme");
+    TypeIntoCell(2, 1, "15.5");
+
+    const QString saved = QDir(m_folder).filePath("Purchases2.SCD");
+    QStringList proposed;
+    m_page->SetSaveFileAsker([&](const QString &, const QString &, const QString &, const QString &path) {
+        proposed << path;
+        return path;
+    });
+    ASSERT_TRUE(m_page->SaveCurrent());
+    EXPECT_EQ(proposed, QStringList{saved});
+    TSchedule onDisk;
+    ASSERT_TRUE(onDisk.LoadFromFile(saved));
+    EXPECT_EQ(onDisk.Title(), "Purchases Journal");
+    ASSERT_EQ(onDisk.ColCount(), 2);
+    EXPECT_EQ(onDisk.ColumnHeading(1), "Vendor");
+    EXPECT_EQ(onDisk.ColumnHeading(2), "Cost");
+    EXPECT_EQ(onDisk.ColumnType(2), ctNumeric);
+    EXPECT_EQ(onDisk.GetCellText(1, 1), "Acme");
+    EXPECT_EQ(onDisk.GetCellText(2, 1), "15.50");
+    EXPECT_TRUE(QFile::exists(m_root.filePath("ST/Purchases.STF"))) << "the template stays";
+    EXPECT_TRUE(messages.Empty()) << messages.errors.join("; ").toStdString();
+}
+
+TEST_F(NewScheduleTest, TheToolbarNewCancelledOrWithoutTemplatesOpensNothing)
+{
+    RecordingMessages messages;
+    QAction *newButton = ToolButton("New");
+    ASSERT_NE(newButton, nullptr);
+    EXPECT_EQ(newButton->toolTip(), "New Schedule");
+    MenuAction("&File", "&New..");
+    ASSERT_TRUE(newButton->isEnabled());
+    newButton->trigger();
+    EXPECT_EQ(m_templateDialogs, 1);
+    EXPECT_EQ(m_page->TabBar()->count(), 1);
+
+    // Create with nothing to choose tells so and keeps the list open.
+    QDir(m_root.filePath("ST")).removeRecursively();
+    QDir(m_root.path()).mkpath("ST");
+    m_fillTemplates = [](TTemplateListDlg &dialog) {
+        EXPECT_EQ(dialog.List()->topLevelItemCount(), 0);
+        QTest::mouseClick(dialog.CreateButton(), Qt::LeftButton);
+        EXPECT_TRUE(dialog.isVisible());
+        dialog.reject();
+    };
+    newButton->trigger();
+    EXPECT_EQ(messages.informations, QStringList{"No templates exist for this file type."});
+    EXPECT_EQ(m_page->TabBar()->count(), 1);
+
+    // A new schedule needs an open audit folder.
+    SetCurrentAudit(nullptr);
+    EXPECT_FALSE(MenuAction("&File", "&New..")->isEnabled());
+    EXPECT_FALSE(newButton->isEnabled());
+    EXPECT_FALSE(m_page->NewFromTemplate());
+    EXPECT_EQ(m_templateDialogs, 2);
 }
 
 } // namespace

@@ -106,5 +106,31 @@ TEST_F(NewPenaltyDlgTest, WithoutAnAuditNothingCanBeCreated)
     EXPECT_EQ(FolderFiles(), QStringList{"TAXPAYER.INI"});
 }
 
+TEST_F(NewPenaltyDlgTest, BlanksAloneLeaveCreateDisabled)
+{
+    WriteTaxpayerIni("[General Information]\r\nLegal Name=Test\r\n[SALES]\r\nTax Type=Sales Tax\r\n"
+                     "Reporting Interval=Monthly\r\n");
+    TAudit audit(m_folder);
+    ASSERT_TRUE(audit.Load());
+    test::RecordingMessages messages;
+    TNewPenaltyDlg dialog;
+    bool enabledByBlanks = true;
+    bool enabledByCode = false;
+    dialog.SetDialogRunner([&](QDialog &shown) {
+        shown.show();
+        QTest::keyClicks(dialog.CodeBox(), QStringLiteral("   "));
+        enabledByBlanks = dialog.CreateButton()->isEnabled();
+        QTest::keyClicks(dialog.CodeBox(), QStringLiteral("X"));
+        enabledByCode = dialog.CreateButton()->isEnabled();
+        QTest::mouseClick(dialog.CancelButton(), Qt::LeftButton);
+        return shown.result();
+    });
+    EXPECT_TRUE(dialog.Execute(TNewPenaltyKind::FilingDetail, audit).isEmpty());
+    EXPECT_FALSE(enabledByBlanks);
+    EXPECT_TRUE(enabledByCode);
+    EXPECT_TRUE(messages.Empty());
+    EXPECT_EQ(FolderFiles(), QStringList{"TAXPAYER.INI"});
+}
+
 } // namespace
 } // namespace lm

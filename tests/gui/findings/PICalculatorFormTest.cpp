@@ -190,6 +190,27 @@ TEST_F(PICalculatorFormTest, ADateThatIsNoDateStaysAsTypedAndGivesNoResult)
     EXPECT_EQ(m_form->TextViewer(), nullptr);
 }
 
+TEST_F(PICalculatorFormTest, WithoutTheRateTableItSaysSoAndGivesNoResult)
+{
+    test::RecordingMessages messages;
+    SetDefaultTablesFolder(QString());
+    ASSERT_TRUE(QFile::remove(m_root.filePath(QStringLiteral("ST/Interest Rates.tab"))));
+    const QString kNoRates =
+        QStringLiteral("The interest cannot be computed: the rates of \"Interest Rates.tab\" could not be read.");
+    m_form->FormShow(Day("05/15/2024"));
+    ASSERT_FALSE(messages.errors.isEmpty());
+    EXPECT_EQ(messages.errors.last(), kNoRates);
+
+    messages.errors.clear();
+    TypeAndLeave(m_form->AmountBox(), QStringLiteral("1000"));
+    EXPECT_TRUE(m_form->InterestBox()->text().isEmpty());
+    EXPECT_TRUE(m_form->TotalBox()->text().isEmpty());
+    QTest::mouseClick(m_form->DetailsButton(), Qt::LeftButton);
+    EXPECT_EQ(messages.errors, QStringList{kNoRates});
+    EXPECT_FALSE(QFile::exists(ProgramFilePath(QStringLiteral("Interest Details.txt"))));
+    EXPECT_EQ(m_form->TextViewer(), nullptr);
+}
+
 TEST_F(PICalculatorFormTest, InterestDetailsAreWrittenAndShownInTheTextViewer)
 {
     test::RecordingMessages messages;

@@ -1,8 +1,15 @@
 #include "MainWindowFixture.h"
 
 #include "editor/ScheduleEditorPage.h"
+#include "editor/ScheduleGrid.h"
+#include "editor/TemplateListDlg.h"
+#include "schedule/Schedule.h"
 
+#include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTreeWidget>
 #include <QTest>
 
 using namespace lm;
@@ -47,4 +54,58 @@ TEST_F(MainWindowTest, AScheduleOpenedFromTheExplorerIsShownInTheScheduleEditor)
     EXPECT_FALSE(editor->IsFileOpen(path));
     EXPECT_EQ(CurrentAudit(), nullptr);
     EXPECT_TRUE(m_messages.errors.isEmpty());
+}
+
+TEST_F(MainWindowTest, FileNewScheduleMakesAScheduleOfTheOpenFolderFromAStateTemplate)
+{
+    UnregisterFolderClient(&m_editor);
+    auto *editor = new TScheduleEditorPage;
+    {
+        TSchedule expenses;
+        expenses.InsertColumnOfType(1, ctText, "Payee", 20);
+        expenses.SetTitle("Expense Detail");
+        ASSERT_TRUE(expenses.SaveTemplate(QDir(StateSystemFolder()).filePath(QStringLiteral("Expenses.STF"))));
+    }
+    QAction *newMenu = m_window->FindAction(QStringLiteral("New"));
+    ASSERT_NE(newMenu, nullptr);
+    ASSERT_NE(newMenu->menu(), nullptr);
+    QAction *newSchedule = nullptr;
+    for (QAction *action : newMenu->menu()->actions())
+        if (action->text() == u"Schedule")
+            newSchedule = action;
+    ASSERT_NE(newSchedule, nullptr);
+    EXPECT_FALSE(newSchedule->isEnabled()) << "no folder open";
+
+    Tree()->setCurrentItem(FolderNode(QStringLiteral("Lakeshore Hospitality")));
+    m_window->OpenSelectedNode();
+    ASSERT_NE(CurrentAudit(), nullptr);
+    const QString folderPath = CurrentAudit()->FolderPath();
+    QStringList listed;
+    m_window->SetDialogRunner([&listed](QDialog &dialog) {
+        auto *templates = qobject_cast<TTemplateListDlg *>(&dialog);
+        EXPECT_NE(templates, nullptr);
+        if (!templates)
+            return int(QDialog::Rejected);
+        QTreeWidget *list = templates->List();
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            listed << list->topLevelItem(i)->text(0);
+            if (list->topLevelItem(i)->text(0) == u"Expenses")
+                list->setCurrentItem(list->topLevelItem(i));
+        }
+        templates->CreateButton()->click();
+        return dialog.result();
+    });
+    ASSERT_TRUE(newSchedule->isEnabled());
+    newSchedule->trigger();
+
+    EXPECT_TRUE(listed.contains(QStringLiteral("Expenses"))) << listed.join(u',').toStdString();
+    EXPECT_EQ(m_window->HostedPage(), editor);
+    const QString path = QDir(folderPath).filePath(QStringLiteral("Expenses.SCD"));
+    EXPECT_TRUE(editor->IsFileOpen(path));
+    EXPECT_EQ(editor->TabBar()->tabText(editor->CurrentIndex()), u"Expenses");
+    EXPECT_EQ(editor->Grid()->Schedule()->Title(), u"Expense Detail");
+    EXPECT_TRUE(m_messages.errors.isEmpty()) << m_messages.errors.join(u';').toStdString();
+
+    EXPECT_TRUE(m_window->close());
+    EXPECT_FALSE(editor->IsFileOpen(path));
 }
