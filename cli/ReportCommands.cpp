@@ -21,6 +21,7 @@
 #include "TextReportOutput.h"
 
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -123,6 +124,12 @@ int RunReportCommand(const QStringList &args)
     const QString fault = ReadCommand(args, command);
     if (!fault.isEmpty())
         return UsageError(kUsage, fault);
+    // Refused before the findings are recorded, for every kind of output alike.
+    const QString outFolder = QFileInfo(command.Out).absolutePath();
+    if (!QFileInfo(outFolder).isDir()) {
+        WriteError(QStringLiteral("The report could not be written. The folder %1 does not exist.").arg(outFolder));
+        return kExitFailed;
+    }
     if (!StartHeadless(CliStateChooser()))
         return kExitFailed;
     TAudit audit(FolderPathOf(command.Path));
@@ -142,7 +149,7 @@ int RunReportCommand(const QStringList &args)
         return kExitFailed;
     }
     request.InterestDate = command.InterestDate;
-    request.Reports = command.ReportsGiven ? command.Reports : DefaultReports(StateIndex());
+    request.Reports = command.ReportsGiven ? command.Reports : ReportsToPrint(audit, StateIndex());
     QStringList listed;
     for (const TReportEntry &entry : ReportList(StateIndex()))
         listed << entry.Name;
@@ -157,9 +164,15 @@ int RunReportCommand(const QStringList &args)
     request.AdminText = command.Choice.AdminText;
     request.ContestedStatus = command.Choice.Contested;
 
-    // A PDF is drawn from the report file the program keeps as its last report.
+    // A PDF is drawn from a report file of its own, so the last report the
+    // window's preview shows is left alone.
+    QTemporaryDir work;
+    if (command.Kind == TOutputKind::Pdf && !work.isValid()) {
+        ShowError(QStringLiteral("No temporary folder could be made for the report."));
+        return kExitFailed;
+    }
     const QString reportFile =
-        command.Kind == TOutputKind::ReportFile ? command.Out : ProgramFilePath(QStringLiteral("LastReport.RPT"));
+        command.Kind == TOutputKind::ReportFile ? command.Out : work.filePath(QStringLiteral("Report.RPT"));
     TReportPrinter printer;
     printer.SetOutputFactory([&](const TReportStart &start) -> std::unique_ptr<IReportOutput> {
         if (start.TextOutput)

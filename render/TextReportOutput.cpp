@@ -66,11 +66,15 @@ void TTextReportOutput::FinishPage(TPage &page) const
 {
     if (page.Finished)
         return;
+    // Texts holding a page total are drawn only once its value is known, so
+    // the finished lines never hold the wider unresolved placeholder.
     std::vector<TPlacedText> texts;
+    std::vector<TPlacedText> pending;
     for (TPlacedText &placed : page.Texts)
-        (placed.Text.contains(u'{') ? page.Pending : texts).push_back(std::move(placed));
+        (placed.Text.contains(u'{') ? pending : texts).push_back(std::move(placed));
     page.Texts = std::move(texts);
     page.Lines = Render(page);
+    page.Pending = std::move(pending);
     page.Texts.clear();
     page.Rules.clear();
     page.Finished = true;

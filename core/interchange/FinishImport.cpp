@@ -32,7 +32,7 @@ bool FinishImport(TSchedule &schedule, const QString &fileName, const TImportMar
         schedule.InsertColumnOfType(schedule.ColCount() + 1, ctNumeric, QStringLiteral("Taxable Amount"), 15);
         schedule.SetSignificance(schedule.ColCount(), csTaxMeasure);
     }
-    schedule.SetTitle(QStringLiteral("Imported Data From ") + BareFileName(fileName));
+    schedule.SetTitle((QStringLiteral("Imported Data From ") + BareFileName(fileName)).left(TSchedule::kMaxTitle));
     return true;
 }
 

@@ -1,8 +1,10 @@
 #include "reports/ReportBuilders.h"
 
+#include "common/ProgramFolders.h"
 #include "findings/ReportEngine.h"
 #include "schedule/Schedule.h"
 
+#include <QDir>
 #include <vector>
 
 namespace lm {
@@ -14,14 +16,15 @@ bool BuildInterestDetail(TReportEngine &engine, int group, TSchedule &report)
         return false;
     report.Reset();
     report.CopyExactFrom(detail);
+    // The detail is built in memory; the page footer names its template.
+    report.SetFileName(QDir(StateSystemFolder()).filePath(QStringLiteral("Interest Details.atf")));
     const QString code = engine.State().GroupList().value(group);
     // Column 1 of the interest detail names the summary group of each row.
     std::vector<bool> kept(size_t(report.RowCount()) + 1, false);
     for (int row = 1; row <= report.RowCount(); ++row)
         kept[size_t(row)] = report.GetCellText(1, row).trimmed() == code;
     KeepRows(report, kept);
-    report.SetTitle(QStringLiteral("Interest Detail for ") + GroupDescription(engine, group) + QStringLiteral(" [")
-                    + code + u']');
+    report.SetTitle(ExtendedTitle(QStringLiteral("Interest Detail"), engine, group));
     report.Sort(QStringLiteral("ABD"));
     TScheduleProperties props = report.Properties();
     props.GroupBy = QStringLiteral("B");
@@ -34,9 +37,7 @@ bool BuildPenaltyDetail(TReportEngine &engine, int group, TSchedule &report)
 {
     if (!LoadReportTemplate(QStringLiteral("Penalty Detail.atf"), report) || report.ColCount() < 3)
         return false;
-    const QString code = engine.State().GroupList().value(group);
-    report.SetTitle(QStringLiteral("Penalty Detail for ") + GroupDescription(engine, group) + QStringLiteral(" [")
-                    + code + u']');
+    report.SetTitle(ExtendedTitle(QStringLiteral("Penalty Detail"), engine, group));
     const TFindingsState &state = engine.State();
     const TSchedule &detail = engine.GroupFilingDetail(group);
     const TColumnDef penalty = report.ColumnDef(report.ColCount());

@@ -92,7 +92,7 @@ void TReportGenChoices::LoadLists()
         return a.Name.compare(b.Name, Qt::CaseInsensitive) < 0;
     });
 
-    const QStringList printed = SplitNames(m_folder->GetTaxpayerField(kReportsPrinted));
+    const QStringList printed = ReportsToPrint(*m_folder, m_stateIndex);
     m_reports.clear();
     for (const TReportEntry &entry : ReportList(m_stateIndex))
         m_reports.append({entry, printed.contains(entry.Name, Qt::CaseInsensitive), true});

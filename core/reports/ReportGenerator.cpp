@@ -14,6 +14,9 @@
 #include "schedule/SystemTables.h"
 #include "shell/States.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace lm {
 
 namespace {
@@ -70,18 +73,29 @@ QList<TReportEntry> ReportList(int stateIndex)
     return list;
 }
 
-// The same for every state: the reports only some states list are asked for when needed.
-QStringList DefaultReports(int)
+// The reports only some states list are asked for when needed.
+QStringList DefaultReports(int stateIndex)
 {
     QStringList names;
-    for (const TListedReport &report : kReports) {
-        const bool everyState = report.OnlyState < 0;
-        const bool askedWhenNeeded = report.Index == kMasterBilling || report.Index == kDistribution
-            || report.Index == kRawSchedule || report.Index == kForms;
+    for (const TReportEntry &entry : ReportList(stateIndex)) {
+        const auto listed = std::find_if(std::begin(kReports), std::end(kReports),
+                                         [&entry](const TListedReport &report) { return report.Index == entry.Index; });
+        const bool everyState = listed != std::end(kReports) && listed->OnlyState < 0;
+        const bool askedWhenNeeded = entry.Index == kMasterBilling || entry.Index == kDistribution
+            || entry.Index == kRawSchedule || entry.Index == kForms;
         if (everyState && !askedWhenNeeded)
-            names << QString::fromLatin1(report.Name);
+            names << entry.Name;
     }
     return names;
+}
+
+QStringList ReportsToPrint(const TAudit &folder, int stateIndex)
+{
+    QStringList printed;
+    for (const QString &name : folder.GetTaxpayerField(QStringLiteral("Reports Printed")).split(u';'))
+        if (!name.trimmed().isEmpty())
+            printed << name.trimmed();
+    return printed.isEmpty() ? DefaultReports(stateIndex) : printed;
 }
 
 bool ReportTicked(const TReportRequest &request, int index, int stateIndex)
@@ -155,6 +169,7 @@ QString TReportGenerator::Generate(const TReportRequest &request)
 {
     m_messages.Clear();
     m_stateIndex = StateIndex();
+    m_printedCount = 0;
     if (m_folder.AuditCount() == 0)
         throw EFailure(QStringLiteral("The folder has no audits."));
     if (!request.PrintAll && (request.AuditIndex < 0 || request.AuditIndex >= m_folder.AuditCount()))
@@ -218,6 +233,10 @@ QString TReportGenerator::Generate(const TReportRequest &request)
             PrintAuditReports(engine, request);
         }
         engine.CheckAbort();
+        // Every ticked report may lack its template or its rows: an empty
+        // report would only replace the last one with a blank.
+        if (m_printedCount == 0)
+            throw EFailure(QStringLiteral("No report was generated."));
     } catch (...) {
         m_printer.AbandonReport();
         throw;
@@ -233,6 +252,7 @@ void TReportGenerator::Print(TReportEngine &engine, TSchedule &report, bool ever
     engine.CheckAbort();
     SetPrintWidths(report);
     m_printer.PrintSchedule(report, true, rowEvent, everySubtotalLevel);
+    ++m_printedCount;
 }
 
 void TReportGenerator::PrintAuditReports(TReportEngine &engine, const TReportRequest &request)

@@ -26,6 +26,9 @@ QList<TReportEntry> ReportList(int stateIndex);
 // always shows except "Master Billing" ("Local Recap"), "Distribution",
 // "Raw Schedule" and "Forms", which are asked for when needed.
 QStringList DefaultReports(int stateIndex);
+// The reports the taxpayer's "Reports Printed" names, or the defaults while it
+// was never saved.
+QStringList ReportsToPrint(const TAudit &folder, int stateIndex);
 // Whether the request asks for the report of `index`: its name is looked up in
 // the list shown for the state, so a report the state does not show is never printed.
 bool ReportTicked(const TReportRequest &request, int index, int stateIndex);
@@ -46,7 +49,8 @@ public:
 
     // The whole generation. Gives the name the report is to be saved under
     // (ReportFileName). Raises EReportAborted when the user stops it and
-    // EFailure when it cannot go on, the printer's report abandoned in both
+    // EFailure when it cannot go on or printed nothing ("No report was
+    // generated."), the printer's report abandoned in these
     // cases; computation errors and warnings go to the messages and do not stop
     // it. A request naming its files (SchedulesUsed) for one audit sets that
     // audit's "Schedules Used" first.
@@ -68,6 +72,7 @@ private:
     TFindingsMessages &m_messages;
     IProgress &m_progress;
     int m_stateIndex = 0;
+    int m_printedCount = 0;
     TSchedule m_allAuditsExport;
 };
 

@@ -84,8 +84,7 @@ bool BuildCombinedSummary(TReportEngine &engine, int group, TSchedule &report)
 {
     if (!LoadReportTemplate(QStringLiteral("Combined Summary.atf"), report) || report.ColCount() < 2)
         return false;
-    report.SetTitle(QStringLiteral("Combined Summary for ") + GroupDescription(engine, group) + QStringLiteral(" [")
-                    + engine.State().GroupList().value(group) + u']');
+    report.SetTitle(ExtendedTitle(QStringLiteral("Combined Summary"), engine, group));
     const TFindingsState &state = engine.State();
     const TColumnDef measure = report.ColumnDef(2);
     while (report.ColCount() > 2)

@@ -45,7 +45,6 @@ void TSchedule::Reset()
 void TSchedule::SetProperties(const TScheduleProperties &props)
 {
     m_props = props;
-    m_props.Title = props.Title.left(kMaxTitle);
     m_props.SortKeys = props.SortKeys.left(kMaxKeys);
     m_props.GroupBy = props.GroupBy.left(kMaxKeys);
     for (QString &code : m_props.TaxCodes)
@@ -60,7 +59,7 @@ void TSchedule::SetProperties(const TScheduleProperties &props)
 
 void TSchedule::SetTitle(const QString &title)
 {
-    m_props.Title = title.left(kMaxTitle);
+    m_props.Title = title;
     m_modified = true;
 }
 

@@ -64,7 +64,7 @@ public:
     static constexpr int kMaxAddedColumns = 25;  // what AddColumn builds up to
     static constexpr int kMaxRows = 200000;
     static constexpr int kMaxNote = 255;
-    static constexpr int kMaxTitle = 55;
+    static constexpr int kMaxTitle = 55;         // what a file holds; report titles run longer in memory
     static constexpr int kMaxComment = 400;
     static constexpr int kMaxFormNumber = 10;
     static constexpr int kMaxTaxCode = 5;
@@ -109,7 +109,7 @@ public:
 
     // ---- header
     const TScheduleProperties &Properties() const { return m_props; }
-    // Cuts every text to its field and sets Modified.
+    // Cuts every text but the title to its field (the file cuts that) and sets Modified.
     void SetProperties(const TScheduleProperties &props);
     QString Title() const { return m_props.Title; }
     void SetTitle(const QString &title);

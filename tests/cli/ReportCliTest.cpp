@@ -1,5 +1,7 @@
 #include "support/CliRun.h"
 
+#include "common/IniFile.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -133,11 +135,63 @@ TEST_F(ReportCliTest, AnUnreadableInterestDateIsAFailureOnStandardError)
 
 TEST_F(ReportCliTest, AReportThatCannotBeWrittenIsAFailure)
 {
-    const QString out = OutPath(QStringLiteral("no such folder/report.rpt"));
+    for (const QString &name : {QStringLiteral("report.rpt"), QStringLiteral("report.pdf"), QStringLiteral("report.txt")}) {
+        const QString out = OutPath(QStringLiteral("no such folder/") + name);
+        const TRun run = Run({QStringLiteral("Prairie Hardware"), QStringLiteral("--interest-date"), QStringLiteral("06/30/2025"),
+                              QStringLiteral("--reports"), QStringLiteral("Billing Summary"), QStringLiteral("--out"), out});
+        EXPECT_EQ(run.ExitCode, 1) << name.toStdString();
+        EXPECT_TRUE(run.Err.contains(QStringLiteral("The report could not be written. The folder ")))
+            << run.Err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(OutPath(QStringLiteral("no such folder"))));
+    }
+}
+
+TEST_F(ReportCliTest, APdfOrTextLeavesTheProgramsLastReportAlone)
+{
+    const QStringList common = {QStringLiteral("Prairie Hardware"), QStringLiteral("--interest-date"),
+                                QStringLiteral("06/30/2025"), QStringLiteral("--reports"), QStringLiteral("Billing Summary")};
+    const TRun first = Run(common + QStringList{QStringLiteral("--out"), OutPath(QStringLiteral("first.rpt"))});
+    ASSERT_EQ(first.ExitCode, 0) << first.Err.toStdString();
+    const QString lastReport = QDir(Home()).filePath(QStringLiteral("LastReport.RPT"));
+    QFile file(lastReport);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("the report the preview shows");
+    file.close();
+    for (const QString &name : {QStringLiteral("x.pdf"), QStringLiteral("x.txt")}) {
+        const TRun run = Run(common + QStringList{QStringLiteral("--out"), OutPath(name)});
+        ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+        EXPECT_GT(QFileInfo(OutPath(name)).size(), 0) << name.toStdString();
+        EXPECT_EQ(ReadText(lastReport), u"the report the preview shows") << name.toStdString();
+    }
+}
+
+TEST_F(ReportCliTest, WithoutReportsTheTaxpayersReportsPrintedAreGenerated)
+{
+    const QStringList common = {QStringLiteral("Prairie Hardware"), QStringLiteral("--interest-date"), QStringLiteral("06/30/2025")};
+    const QString defaults = OutPath(QStringLiteral("defaults.txt"));
+    const TRun first = Run(common + QStringList{QStringLiteral("--out"), defaults});
+    ASSERT_EQ(first.ExitCode, 0) << first.Err.toStdString();
+    EXPECT_TRUE(ReadText(defaults).contains(QStringLiteral("Location Summary")));
+
+    lm::TIniFile ini;
+    const QString taxpayer = QDir(Folder(QStringLiteral("Prairie Hardware"))).filePath(QStringLiteral("TAXPAYER.INI"));
+    ASSERT_EQ(ini.Load(taxpayer), lm::TIniFile::TLoad::Loaded);
+    ini.SetValue(QStringLiteral("General Information"), QStringLiteral("Reports Printed"), QStringLiteral("Filing Detail"));
+    ASSERT_TRUE(ini.Save(taxpayer));
+    const QString chosen = OutPath(QStringLiteral("chosen.txt"));
+    const TRun run = Run(common + QStringList{QStringLiteral("--out"), chosen});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    EXPECT_TRUE(ReadText(chosen).contains(QStringLiteral("Filing Detail")));
+    EXPECT_FALSE(ReadText(chosen).contains(QStringLiteral("Location Summary")));
+}
+
+TEST_F(ReportCliTest, AReportThatPrintsNothingIsAFailure)
+{
+    const QString out = OutPath(QStringLiteral("empty.pdf"));
     const TRun run = Run({QStringLiteral("Prairie Hardware"), QStringLiteral("--interest-date"), QStringLiteral("06/30/2025"),
-                          QStringLiteral("--reports"), QStringLiteral("Billing Summary"), QStringLiteral("--out"), out});
+                          QStringLiteral("--reports"), QStringLiteral("Guardian Ad Litem"), QStringLiteral("--out"), out});
     EXPECT_EQ(run.ExitCode, 1);
-    EXPECT_TRUE(run.Err.contains(QStringLiteral("The report could not be written."))) << run.Err.toStdString();
+    EXPECT_TRUE(run.Err.contains(QStringLiteral("No report was generated."))) << run.Err.toStdString();
     EXPECT_FALSE(QFileInfo::exists(out));
 }
 

@@ -70,6 +70,23 @@ TEST_F(TextReportOutputTest, PageTotalsAreFilledInWhenTheDocumentEnds)
     EXPECT_EQ(output.Pages()[0], QStringList{QString(22, u' ') + "Page 1 of 12"});
 }
 
+TEST_F(TextReportOutputTest, APageTotalFooterReadsCleanlyOnEveryPage)
+{
+    TTextReportOutput output(Path());
+    output.BeginDocument(TPageSetup{});
+    const QString total = IReportOutput::PageTotalPlaceholder("TotPages1");
+    output.NewPage();
+    output.Text(0, 0, "12/13/2026", TTextAlign::Left);
+    output.Text(2, 0, "Page 1 of " + total, TTextAlign::Right);
+    output.NewPage();
+    output.Text(0, 0, "12/13/2026", TTextAlign::Left);
+    output.Text(2, 0, "Page 2 of " + total, TTextAlign::Right);
+    output.SetPageTotal("TotPages1", 2);
+    ASSERT_TRUE(output.EndDocument());
+    const QByteArray line = "12/13/2026" + QByteArray(13, ' ');
+    EXPECT_EQ(ReadAll(Path()), line + "Page 1 of 2\r\n\f" + line + "Page 2 of 2\r\n");
+}
+
 TEST_F(TextReportOutputTest, HorizontalLinesFillTheBlankCellsOfTheirRow)
 {
     TTextReportOutput output(Path());

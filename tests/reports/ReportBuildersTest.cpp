@@ -4,6 +4,7 @@
 #include "findings/TaxComputation.h"
 #include "reports/ReportBuilders.h"
 
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 // The reports of the worked example "simple-daily" (tests/findings/data/examples):
@@ -182,6 +183,26 @@ TEST_F(ReportBuilders, TaxDetailOfFourCodesContinuesInASecondReportWithTheTotal)
     EXPECT_EQ(copies, 2);
 }
 
+TEST_F(ReportBuilders, TitlesOfALongGroupDescriptionStayWhole)
+{
+    const QString description = QStringLiteral("Local sales, use and lodgings taxes, all");
+    const QList<TSourceEdit> edits = {
+        {QStringLiteral("Summary Groups.tab.txt"), QStringLiteral("LOCAL | Local sales taxes"),
+         QStringLiteral("LOCAL | ") + description},
+        {QStringLiteral("Tax Rates.tab.txt"), QStringLiteral("| STATE | STATE | X |"), QStringLiteral("| LOCAL | STATE | X |")},
+        {QStringLiteral("Tax Rates.tab.txt"), QString(),
+         QStringLiteral("PORTX | 01/01/2015 | Port district tax | LOCAL | STATE |   | 0.00250\n")},
+        {QStringLiteral("Sales Journal.SCD.txt"), QStringLiteral("taxcodes: STATE"), QStringLiteral("taxcodes: STATE;PORTX")},
+    };
+    GenerateAll(QStringLiteral("CO"), edits);
+    const QString group = QStringLiteral(" for ") + description + QStringLiteral(" [LOCAL]");
+    for (const QString &title : {QStringLiteral("Billing Sheet") + group, QStringLiteral("Combined Summary") + group,
+                                 QStringLiteral("Interest Detail") + group, QStringLiteral("Tax Detail") + group,
+                                 QStringLiteral("Tax Detail") + group + QStringLiteral(" (continued)")})
+        EXPECT_NE(m_printer.Find(title), nullptr) << title.toStdString() << "\nprinted: "
+                                                  << m_printer.Titles().join(u'\n').toStdString();
+}
+
 TEST_F(ReportBuilders, InterestDetailKeepsTheGroupsSegmentsGroupedByDueDate)
 {
     GenerateAll();
@@ -189,6 +210,7 @@ TEST_F(ReportBuilders, InterestDetailKeepsTheGroupsSegmentsGroupedByDueDate)
     ASSERT_EQ(report.Rows(), 12);
     for (int row = 1; row <= report.Rows(); ++row)
         EXPECT_EQ(report.Text(1, row), u"STATE");
+    EXPECT_EQ(QFileInfo(report.Schedule->FileName()).fileName(), u"Interest Details.atf");
     EXPECT_EQ(report.Heading(8), u"Days");
     EXPECT_EQ(report.Schedule->SortKeys(), u"ABD");
     EXPECT_EQ(report.Schedule->GroupBy(), u"B");

@@ -116,6 +116,15 @@ TEST_F(ReportGenChoicesTest, ReportsAreTickedByTheNamesTheStateShows)
     }
 }
 
+TEST_F(ReportGenChoicesTest, ReportsNeverSavedTickTheDefaults)
+{
+    Folder().SetTaxpayerField(QStringLiteral("Reports Printed"), QString());
+    TReportGenChoices choices;
+    ASSERT_TRUE(choices.Load(Folder(), kOtherState));
+    EXPECT_EQ(Checked(choices.Reports()), DefaultReports(kOtherState));
+    EXPECT_FALSE(Checked(choices.Reports()).isEmpty());
+}
+
 TEST_F(ReportGenChoicesTest, GuardianAdLitemOutsideItsStateIsNeverAsked)
 {
     TReportGenChoices choices;

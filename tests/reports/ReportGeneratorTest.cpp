@@ -165,10 +165,16 @@ TEST_F(ReportGeneration, PrintsTheDefaultReportsInTheirOrder)
 TEST_F(ReportGeneration, NothingIsPrintedForAReportTheStateDoesNotList)
 {
     LoadExample(QStringLiteral("simple-daily"), QStringLiteral("CO"));
-    Generate(Request({QStringLiteral("Guardian Ad Litem"), QStringLiteral("Processing Document"),
-                      QStringLiteral("Debit/Credit Offset")}));
+    // A report without a page is not written over the last one.
+    try {
+        Generate(Request({QStringLiteral("Guardian Ad Litem"), QStringLiteral("Processing Document"),
+                          QStringLiteral("Debit/Credit Offset")}));
+        FAIL() << "an empty report was generated";
+    } catch (const EFailure &failure) {
+        EXPECT_EQ(failure.Message(), u"No report was generated.");
+    }
     EXPECT_TRUE(m_printer.Printed.empty());
-    EXPECT_EQ(m_printer.Calls, (QStringList{"BeginReport", "EndReport"}));
+    EXPECT_EQ(m_printer.Calls, (QStringList{"BeginReport", "AbandonReport"}));
 }
 
 TEST_F(ReportGeneration, TheProcessingDocumentComesAfterEveryGroupsReports)

@@ -4,6 +4,8 @@
 #include "common/ProgramFolders.h"
 #include "gui/support/SampleFolder.h"
 #include "reports/ReportGenDlg.h"
+#include "reports/ReportGenerator.h"
+#include "shell/States.h"
 #include "support/RecordingMessages.h"
 
 #include <QAbstractButton>
@@ -120,9 +122,13 @@ TEST_F(ReportGenDlgTest, ListsAreTickedFromTheFolderAndPreviewNeedsAReport)
         EXPECT_EQ(dialog.FileList()->item(0)->foreground().color(), QColor(Qt::red));
         EXPECT_NE(dialog.FileList()->item(1)->foreground().color(), QColor(Qt::red));
         EXPECT_EQ(Ticked(dialog.FileList()), QStringList({"Fixed Asset Purchases.SCD", "Sales Journal.SCD"}));
+        // "Reports Printed" was never saved: the default reports are ticked.
+        EXPECT_EQ(Ticked(dialog.ReportList()), DefaultReports(StateIndex()));
+        EXPECT_TRUE(dialog.PreviewButton()->isEnabled());
+        EXPECT_EQ(Item(dialog.ReportList(), "Guardian Ad Litem"), nullptr);
+        emit dialog.ClearAllReportsLink()->linkActivated("#");
         EXPECT_TRUE(Ticked(dialog.ReportList()).isEmpty());
         EXPECT_FALSE(dialog.PreviewButton()->isEnabled());
-        EXPECT_EQ(Item(dialog.ReportList(), "Guardian Ad Litem"), nullptr);
 
         Item(dialog.ReportList(), "Tax Detail")->setCheckState(Qt::Checked);
         EXPECT_TRUE(dialog.PreviewButton()->isEnabled());
