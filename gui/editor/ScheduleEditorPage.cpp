@@ -1,6 +1,7 @@
 #include "editor/ScheduleEditorPage.h"
 
 #include "audit/Audit.h"
+#include "common/FileDialogs.h"
 #include "common/IniFile.h"
 #include "common/Messages.h"
 #include "common/ProgramFolders.h"
@@ -17,7 +18,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -33,23 +33,6 @@ namespace {
 
 const QString kSettingsSection = QStringLiteral("EditForm");
 const QString kWrapTextKey = QStringLiteral("Wrap Text");
-
-QString AskWithFileDialog(const QString &title, const QString &filter, const QString &defaultSuffix,
-                          const QString &proposed)
-{
-    QFileDialog dialog(QApplication::activeWindow(), title, QString(), filter);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(defaultSuffix);
-    dialog.selectFile(proposed);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
-    return dialog.selectedFiles().constFirst();
-}
-
-QString AskWithOpenDialog(const QString &title, const QString &filter, const QString &folder)
-{
-    return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, folder, filter);
-}
 
 bool WrapTextSetting()
 {
@@ -71,7 +54,7 @@ void StoreWrapTextSetting(bool on)
 } // namespace
 
 TScheduleEditorPage::TScheduleEditorPage(QWidget *parent)
-    : TWorkbenchPage(parent), m_saveFileAsker(AskWithFileDialog), m_openFileAsker(AskWithOpenDialog),
+    : TWorkbenchPage(parent), m_saveFileAsker(AskSaveFileWithDialog), m_openFileAsker(AskOpenFileWithDialog),
       m_importer(this),
       m_exporter(this, [this](const QString &title, const QString &filter, const QString &suffix,
                               const QString &proposed) { return m_saveFileAsker(title, filter, suffix, proposed); })

@@ -2,6 +2,7 @@
 
 #include "ReportRenderer.h"
 #include "audit/Audit.h"
+#include "common/FileDialogs.h"
 #include "common/FileUtils.h"
 #include "common/Messages.h"
 #include "common/ProgramFolders.h"
@@ -14,7 +15,6 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QKeyEvent>
@@ -45,26 +45,6 @@ constexpr int kAllPagesEnd = 9999;
 
 const QString kReportFilter = QStringLiteral("Report Files (*.rpt)");
 const QString kPdfFilter = QStringLiteral("PDF Files (*.pdf)");
-
-QString AskSaveFileWithDialog(const QString &title, const QString &filter, const QString &suffix,
-                              const QString &proposed)
-{
-    QFileDialog dialog(QApplication::activeWindow(), title, QString(), filter);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(suffix);
-    if (QFileInfo(proposed).isDir())
-        dialog.setDirectory(proposed);
-    else if (!proposed.isEmpty())
-        dialog.selectFile(proposed);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
-    return dialog.selectedFiles().constFirst();
-}
-
-QString AskOpenFileWithDialog(const QString &title, const QString &filter, const QString &folder)
-{
-    return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, folder, filter);
-}
 
 std::optional<QString> AskTextWithDialog(const QString &caption, const QString &prompt, const QString &initial)
 {
