@@ -5,6 +5,7 @@
 #include "editor/ScheduleGrid.h"
 #include "editor/SchedulePropDlg.h"
 #include "editor/TemplateListDlg.h"
+#include "gui/support/PageMenus.h"
 #include "gui/support/SampleFolder.h"
 #include "schedule/Schedule.h"
 #include "support/RecordingMessages.h"
@@ -92,15 +93,7 @@ protected:
 
     QAction *MenuAction(const QString &menuCaption, const QString &caption) const
     {
-        for (QMenu *menu : m_page->PageMenus()) {
-            if (menu->title() != menuCaption)
-                continue;
-            emit menu->aboutToShow();
-            for (QAction *action : menu->actions())
-                if (action->text() == caption)
-                    return action;
-        }
-        return nullptr;
+        return test::PageMenuAction(*m_page, menuCaption, caption);
     }
 
     QAction *ToolButton(const QString &caption) const

@@ -6,6 +6,7 @@
 #include "editor/ScheduleGrid.h"
 #include "editor/ScheduleGridFooter.h"
 #include "findings/OpenSchedules.h"
+#include "gui/support/PageMenus.h"
 #include "gui/support/SampleFolder.h"
 #include "schedule/Schedule.h"
 #include "schedule/SystemTables.h"
@@ -90,15 +91,7 @@ protected:
 
     QAction *MenuAction(const QString &menuCaption, const QString &caption) const
     {
-        for (QMenu *menu : m_page->PageMenus()) {
-            if (menu->title() != menuCaption)
-                continue;
-            emit menu->aboutToShow();
-            for (QAction *action : menu->actions())
-                if (action->text() == caption)
-                    return action;
-        }
-        return nullptr;
+        return test::PageMenuAction(*m_page, menuCaption, caption);
     }
 
     static QStringList Captions(const QMenu *menu)
