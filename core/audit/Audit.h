@@ -75,6 +75,8 @@ public:
     QString Notes() const { return m_notes; }
     void SetNotes(const QString &notes);
     bool Modified() const { return m_modified; }
+    // For changes the setters do not see: an audit added or deleted, new-folder defaults.
+    void MarkModified() { m_modified = true; }
     bool Loaded() const { return m_loaded; }
 
     bool CaseManaged() const { return m_caseManaged; }

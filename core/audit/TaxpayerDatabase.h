@@ -1,0 +1,71 @@
+#pragma once
+
+#include "audit/DatabaseDescriptor.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <utility>
+#include <vector>
+
+namespace lm {
+
+// One record found: the table's field names and the values as text.
+struct TSearchRecord
+{
+    QStringList FieldNames;
+    QStringList Values;
+
+    // The value of a field (its name compared without regard to case); empty when none.
+    QString Value(const QString &field) const;
+};
+
+// The search of one taxpayer database. The table and every field named by the
+// descriptor are checked against the database's own names before a query is
+// built; the typed texts go into it only as bound values, so any text
+// (O'Brien, 50%) is searched for as typed.
+class TTaxpayerDatabase
+{
+public:
+    // The records a search hands back at most.
+    static constexpr int kRecordLimit = 10000;
+
+    explicit TTaxpayerDatabase(TDatabaseDescriptor descriptor);
+    ~TTaxpayerDatabase();
+    TTaxpayerDatabase(const TTaxpayerDatabase &) = delete;
+    TTaxpayerDatabase &operator=(const TTaxpayerDatabase &) = delete;
+
+    const TDatabaseDescriptor &Descriptor() const { return m_descriptor; }
+
+    // Opens the database and checks the table and field names; false with ErrorText.
+    bool Open();
+    // The records whose every given search field starts with its text (blank
+    // texts are left out; the text is trimmed; letters compared as the
+    // database's LIKE compares them), in the table's order, at most
+    // kRecordLimit. `criteria` pairs a search field with its text. False with
+    // ErrorText when the query failed.
+    bool Search(const std::vector<std::pair<QString, QString>> &criteria, std::vector<TSearchRecord> &records);
+    // Whether the last search stopped at kRecordLimit.
+    bool Truncated() const { return m_truncated; }
+    QString ErrorText() const { return m_error; }
+
+private:
+    bool OpenSql();
+    bool OpenAccess();
+    bool SearchSql(const std::vector<std::pair<QString, QString>> &criteria, std::vector<TSearchRecord> &records);
+    bool SearchAccess(const std::vector<std::pair<QString, QString>> &criteria, std::vector<TSearchRecord> &records);
+
+    TDatabaseDescriptor m_descriptor;
+    QString m_connectionName;
+    // The table's name and its fields as the database spells them.
+    QString m_table;
+    QStringList m_fields;
+    bool m_truncated = false;
+    QString m_error;
+};
+
+// The value of every mapped control for a record: its terms joined.
+QHash<QString, QString> MappedValues(const TDatabaseDescriptor &descriptor, const TSearchRecord &record);
+
+} // namespace lm
