@@ -1,6 +1,7 @@
 #pragma once
 
 #include "audit/AuditFields.h"
+#include "audit/TaxpayerLists.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -14,7 +15,6 @@
 namespace lm {
 
 class TAudit;
-class TTaxpayerLists;
 
 // The name of the control that edits a field: its key without blanks and
 // punctuation ("Taxpayer ID" -> "TaxpayerID", "E-Mail" -> "EMail"). The
@@ -158,9 +158,10 @@ private:
     void LoadAuditValues();
     void SetNewAuditDefaults();
     bool StoreAuditValue(int field, const QString &value);
-    int AddAuditOfTab();
-    bool NameIsTaken(const QString &name, int exceptIndex) const;
-    QString FreeNewAuditName() const;
+    int AddAuditOfTab(const QString &name);
+    // The other audit whose name or file base equals `name`'s (any case); -1 when none.
+    int ClashingAudit(const QString &name, int exceptIndex) const;
+    QString FreeNewAuditName(int firstNumber) const;
 
     TAudit &m_folder;
     const TTaxpayerLists &m_lists;
