@@ -479,7 +479,11 @@ bool TTaxpayerForm::Save()
 
 bool TTaxpayerForm::Cancel()
 {
+    // A folder that cannot be read again shows nothing and refuses to save,
+    // so that its files stay as they are.
     const bool loaded = m_folder.Load();
+    if (!loaded)
+        ShowError(QStringLiteral("The file ") + m_folder.UnreadableFile() + QStringLiteral(" cannot be read."));
     Reload();
     return loaded;
 }

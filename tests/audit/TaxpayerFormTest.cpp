@@ -6,7 +6,6 @@
 #include "common/FileUtils.h"
 #include "common/IniFile.h"
 #include "schedule/SystemTables.h"
-#include "shell/FolderCopy.h"
 #include "shell/ProgramFolderFixture.h"
 #include "support/QtPrinting.h"
 
@@ -94,7 +93,7 @@ const QByteArray kNoAudits = "[General Information]\r\n"
                              "Record Location 2=Springfield\r\n"
                              "Date Case Started=02/01/2024\r\n";
 
-// A program folder whose state system folder is a copy of the shipped default
+// A program folder whose state system folder holds the shipped default
 // tables, and an audit folder "Acme.AUD" beside it.
 class TaxpayerFormTest : public ProgramFolderTest
 {
@@ -102,8 +101,15 @@ protected:
     void SetUp() override
     {
         ProgramFolderTest::SetUp();
-        ASSERT_TRUE(CopyFolderInPlace(QStringLiteral(LM_DEFAULT_FOLDER), HomePath(QStringLiteral("ST"))));
-        SetStateSystemFolder(HomePath(QStringLiteral("ST")));
+        // The tables of the lists are copied; the others come from the
+        // default tables as they are asked for.
+        const QDir defaults(QStringLiteral(LM_DEFAULT_FOLDER));
+        const QDir state(HomePath(QStringLiteral("ST")));
+        ASSERT_TRUE(QDir().mkpath(state.path()));
+        for (const char *table : {"Audit Types.tab", "Business Types.tab", "Audit Status.tab", "Ownership Types.tab"})
+            ASSERT_TRUE(QFile::copy(defaults.filePath(table), state.filePath(table))) << table;
+        SetStateSystemFolder(state.path());
+        SetDefaultTablesFolder(defaults.path());
         SystemTables().LoadSystemTables();
         m_lists.Load();
         Configuration().SetChecked(QStringLiteral("UseBackups"), false);
@@ -572,6 +578,19 @@ TEST_F(TaxpayerFormTest, CancelRestoresTheFilesIncludingTheAudits)
     EXPECT_EQ(m_audit->Audit(1).Value(kCityCode), "SPR");
     EXPECT_EQ(form.CurrentTab(), 1); // the tab shown still exists
     EXPECT_EQ(form.AuditValue(kLicenseNumber), "L-77");
+}
+
+TEST_F(TaxpayerFormTest, CancelOverAFileThatCannotBeReadSavesNothing)
+{
+    TTaxpayerForm &form = Open(kTwoAudits);
+    form.SetTaxpayerValue(kLegalName, "Changed");
+    const QString notes = QDir(m_folderPath).filePath("Notes.TXT");
+    ASSERT_TRUE(QDir().mkdir(notes)); // a read error
+    EXPECT_FALSE(form.Cancel());
+    EXPECT_EQ(m_messages.errors, QStringList("The file " + notes + " cannot be read."));
+    EXPECT_EQ(form.TaxpayerValue(kLegalName), "");
+    EXPECT_FALSE(form.Save());
+    EXPECT_EQ(ReadBytes(QDir(m_folderPath).filePath("TAXPAYER.INI")), kTwoAudits);
 }
 
 TEST_F(TaxpayerFormTest, SaveWritesTheFolderAndReportsTaxpayerIni)
