@@ -235,7 +235,8 @@ bool TTaxpayerForm::StoreAuditValue(int field, const QString &value)
         name = AuditNameOf(taxType, values[size_t(kLocationId - 1)]);
 
     if (index < 0 || name != m_folder.AuditName(index)) {
-        if (!IsValidAuditName(name)) {
+        // A name must be a section of TAXPAYER.INI and leave something to name files by.
+        if (!IsValidAuditName(name) || AuditFileBaseOf(name).trimmed().isEmpty()) {
             ShowError(QStringLiteral("\"") + name + QStringLiteral("\" cannot be the name of an audit."));
             return false;
         }

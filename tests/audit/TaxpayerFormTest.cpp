@@ -295,6 +295,8 @@ TEST_F(TaxpayerFormTest, ANameTakenOrUnfitForTaxpayerIniIsRefused)
         {"Sales Tax0001", "", "The folder already has an audit named \"Sales Tax/0001\"."},
         {"sales tax0001", "N", "The folder already has an audit named \"Sales Tax/0001\"."},
         {"Bad]Name", "", "\"Bad]Name\" cannot be the name of an audit."},
+        {"/", "", "\"/\" cannot be the name of an audit."},
+        {"\\", "N", "\"\\\" cannot be the name of an audit."},
     };
     for (const TCase &c : cases) {
         TTaxpayerForm &form = Open(kTwoAudits);
