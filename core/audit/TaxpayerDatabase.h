@@ -46,8 +46,9 @@ public:
     // The records whose every given search field starts with its text (blank
     // texts are left out; the text is trimmed; letters compared as the
     // database's LIKE compares them), in the table's order, at most
-    // kRecordLimit. `criteria` pairs a search field with its text. False with
-    // ErrorText when the query failed.
+    // kRecordLimit. `criteria` pairs a field of the table (in any case) with
+    // its text. False with ErrorText when a field is not the table's or the
+    // query failed.
     bool Search(const std::vector<std::pair<QString, QString>> &criteria, std::vector<TSearchRecord> &records);
     // Whether the last search stopped at kRecordLimit.
     bool Truncated() const { return m_truncated; }
@@ -81,7 +82,8 @@ private:
     QString m_error;
 };
 
-// The value of every mapped control for a record: its terms joined.
+// The value of every mapped control for a record: its terms joined. The keys
+// are the control names as the descriptor spells them.
 QHash<QString, QString> MappedValues(const TDatabaseDescriptor &descriptor, const TSearchRecord &record);
 
 } // namespace lm

@@ -47,7 +47,8 @@ TEST_F(DatabaseDescriptorTest, ReadsEveryKeyWithoutRegardToCase)
                                                "[FIELD MAPPINGS]\r\n"
                                                "TaxpayerID=TaxpayerID\r\n"
                                                "MailingAddress2=City + \", \" + Zip\r\n"
-                                               "DBA=DBA\r\n");
+                                               "DBA=DBA\r\n"
+                                               "dba=LegalName\r\n");
     const std::optional<TDatabaseDescriptor> descriptor = ReadDatabaseDescriptor(path);
     ASSERT_TRUE(descriptor);
     EXPECT_EQ(descriptor->Name, "Registry");
@@ -61,6 +62,7 @@ TEST_F(DatabaseDescriptorTest, ReadsEveryKeyWithoutRegardToCase)
     EXPECT_EQ(descriptor->TableName, "Taxpayers");
     EXPECT_EQ(descriptor->DisplayFields, QStringList({"LegalName", "DBA", "City"}));
     EXPECT_EQ(descriptor->SearchFields, QStringList({"LegalName", "FEIN"}));
+    // A control named twice keeps its first mapping.
     const std::vector<std::pair<QString, QString>> mappings = {
         {"TaxpayerID", "TaxpayerID"}, {"MailingAddress2", "City + \", \" + Zip"}, {"DBA", "DBA"}};
     EXPECT_EQ(descriptor->FieldMappings, mappings);
