@@ -1,10 +1,12 @@
 #include "audit/AuditFolderList.h"
 
 #include "audit/Audit.h"
+#include "audit/TaxpayerForm.h"
 #include "common/FileUtils.h"
 #include "common/IniFile.h"
 #include "common/Messages.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 
@@ -78,7 +80,7 @@ std::unique_ptr<TAudit> CreateAuditFolder(const QString &dataLocation, const QSt
         return nullptr;
     }
     auto audit = std::make_unique<TAudit>(path);
-    audit->SetTaxpayerField(QStringLiteral("Folder ID"), audit->FolderName());
+    SetNewFolderDefaults(*audit, QDate::currentDate());
     if (!audit->Save()) {
         QDir().rmdir(path); // only when Save left nothing in it
         return nullptr;

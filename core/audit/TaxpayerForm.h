@@ -1,6 +1,7 @@
 #pragma once
 
 #include "audit/AuditFields.h"
+#include "audit/TaxpayerLists.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -14,7 +15,6 @@
 namespace lm {
 
 class TAudit;
-class TTaxpayerLists;
 
 // The name of the control that edits a field: its key without blanks and
 // punctuation ("Taxpayer ID" -> "TaxpayerID", "E-Mail" -> "EMail"). The
@@ -96,8 +96,9 @@ public:
     // one gets its audit first, named by its caption, holding every value the
     // tab shows). Tax Type and Location ID name the audit (AuditNameOf) when a
     // Tax Type is given. An edit that would give the audit the name of another
-    // audit of the folder (or the same file names) is refused with a message
-    // and changes nothing: false.
+    // audit of the folder (or the same file names), or a name TAXPAYER.INI
+    // cannot keep as a section, is refused with a message and changes
+    // nothing: false.
     bool SetAuditValue(int field, const QString &value);
     // Leaving a field: the four date fields are rewritten as "mm/dd/yyyy"
     // (unreadable: empty), with the period warning when the beginning lies
@@ -126,7 +127,7 @@ public:
     bool CanEditFolderId() const;    // not in a case-managed folder
     bool CanAddAudits() const;       // New Tab: not in a case-managed folder
     bool CanEraseTab() const;        // an audit tab of a folder that is not case-managed
-    bool CanUseFilingDetail() const; // Filing Detail, Rebuild FD: an audit tab
+    bool CanUseFilingDetail() const; // Filing Detail, Rebuild FD: an audit tab that has its audit
 
     // "New Tab": a new audit holding the values shown (results cleared), with
     // Tax Type, Location ID, License Number, Audit Status and Date Audit
@@ -150,7 +151,8 @@ public:
 
     // "Save": the folder is saved and the page reloaded; false when it was not
     // (the folder said why). "Cancel": the folder is read again from its files,
-    // every edit dropped, and the page reloaded.
+    // every edit dropped, and the page reloaded; false, with a message, when
+    // the folder cannot be read (it then refuses to save).
     bool Save();
     bool Cancel();
 
@@ -158,9 +160,10 @@ private:
     void LoadAuditValues();
     void SetNewAuditDefaults();
     bool StoreAuditValue(int field, const QString &value);
-    int AddAuditOfTab();
-    bool NameIsTaken(const QString &name, int exceptIndex) const;
-    QString FreeNewAuditName() const;
+    int AddAuditOfTab(const QString &name);
+    // The other audit whose name or file base equals `name`'s (any case); -1 when none.
+    int ClashingAudit(const QString &name, int exceptIndex) const;
+    QString FreeNewAuditName(int firstNumber) const;
 
     TAudit &m_folder;
     const TTaxpayerLists &m_lists;

@@ -1,0 +1,492 @@
+#include "audit/TaxpayerForm.h"
+
+#include "audit/Audit.h"
+#include "audit/TaxpayerLists.h"
+#include "common/Dates.h"
+#include "common/Messages.h"
+#include "shell/Configuration.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace lm {
+
+namespace {
+
+// Taxpayer fields.
+constexpr int kFolderId = 2;
+constexpr int kLegalName = 4;
+constexpr int kDba = 5;
+constexpr int kMailing1 = 6;
+constexpr int kMailing2 = 7;
+constexpr int kRecordLocation1 = 8;
+constexpr int kRecordLocation2 = 9;
+constexpr int kDateCaseStarted = 15;
+constexpr int kEntityId = 30;
+constexpr int kTotalTax = 32;
+constexpr int kTotalInterest = 33;
+constexpr int kTotalPenalty = 34;
+constexpr int kTotalDue = 35;
+
+// Audit fields.
+constexpr int kTaxType = 1;
+constexpr int kLocationId = 2;
+constexpr int kLicenseNumber = 3;
+constexpr int kBusinessName = 5;
+constexpr int kBusinessType = 6;
+constexpr int kSicCode = 7;
+constexpr int kLocationAddress1 = 8;
+constexpr int kLocationAddress2 = 9;
+constexpr int kOwnershipType = 10;
+constexpr int kBeginningPeriod = 15;
+constexpr int kEndingPeriod = 16;
+constexpr int kSchedulesUsed = 18;
+constexpr int kAuditStatus = 19;
+constexpr int kDateAuditStarted = 20;
+constexpr int kDateAuditCompleted = 21;
+constexpr int kAuditorId1 = 22;
+constexpr int kAuditorName1 = 23;
+constexpr int kInterestDate = 28;
+constexpr int kReportDate = 29;
+constexpr int kTax = 30;
+constexpr int kPenalty = 31;
+constexpr int kInterest = 32;
+constexpr int kTotal = 33;
+constexpr int kBusinessCategory = 45;
+
+constexpr int kResultFields[] = {kInterestDate, kReportDate, kTax, kPenalty, kInterest, kTotal};
+constexpr int kDateFields[] = {kBeginningPeriod, kEndingPeriod, kDateAuditStarted, kDateAuditCompleted};
+
+const QString kDefaultOwnership = QStringLiteral("Sole Proprietor");
+
+QString ControlNameOf(const QString &key)
+{
+    QString name;
+    for (const QChar c : key)
+        if (c.isLetterOrNumber())
+            name += c;
+    return name;
+}
+
+bool IsDateField(int field)
+{
+    return std::find(std::begin(kDateFields), std::end(kDateFields), field) != std::end(kDateFields);
+}
+
+bool IsValidField(int field, int count)
+{
+    return field >= 1 && field <= count;
+}
+
+} // namespace
+
+QString TaxpayerControlName(int field)
+{
+    return ControlNameOf(TaxpayerFieldKey(field));
+}
+
+QString AuditControlName(int field)
+{
+    return ControlNameOf(AuditFieldKey(field));
+}
+
+bool IsCheckedText(const QString &text)
+{
+    return !text.isEmpty() && QStringLiteral("YyXxTt1").contains(text.front());
+}
+
+QString CheckedText(bool checked)
+{
+    return checked ? QStringLiteral("Y") : QStringLiteral("N");
+}
+
+QString NotesTimeStamp(const QDateTime &moment)
+{
+    return FormatDateTime(DateTimeValue(moment), QStringLiteral("mm/dd/yyyy hh:nnam/pm"));
+}
+
+void SetNewFolderDefaults(TAudit &folder, const QDate &today)
+{
+    folder.SetTaxpayerField(TaxpayerFieldKey(kFolderId), folder.FolderName());
+    folder.SetTaxpayerField(TaxpayerFieldKey(kDateCaseStarted),
+                            FormatDate(EncodeDate(today.year(), today.month(), today.day()),
+                                       QStringLiteral("mm/dd/yyyy")));
+    folder.SetNotes(QString());
+    folder.MarkModified();
+}
+
+TTaxpayerForm::TTaxpayerForm(TAudit &folder, const TTaxpayerLists &lists)
+    : m_folder(folder)
+    , m_lists(lists)
+{
+    Reload();
+}
+
+void TTaxpayerForm::Reload()
+{
+    m_pendingTab = m_folder.AuditCount() == 0;
+    SelectTab(m_currentTab < TabCount() ? m_currentTab : kGeneralTab);
+}
+
+int TTaxpayerForm::TabCount() const
+{
+    return 1 + m_folder.AuditCount() + (m_pendingTab ? 1 : 0);
+}
+
+QString TTaxpayerForm::TabCaption(int tab) const
+{
+    if (tab == kGeneralTab)
+        return QStringLiteral("General");
+    if (tab >= 1 && tab <= m_folder.AuditCount())
+        return m_folder.AuditName(tab - 1);
+    return tab < TabCount() ? kNewAuditCaption : QString();
+}
+
+int TTaxpayerForm::CurrentAuditIndex() const
+{
+    return m_currentTab >= 1 && m_currentTab <= m_folder.AuditCount() ? m_currentTab - 1 : -1;
+}
+
+void TTaxpayerForm::SelectTab(int tab)
+{
+    if (tab < 0 || tab >= TabCount())
+        return;
+    m_currentTab = tab;
+    if (!OnAuditTab())
+        return;
+    if (CurrentAuditIndex() >= 0)
+        LoadAuditValues();
+    else
+        SetNewAuditDefaults();
+}
+
+void TTaxpayerForm::LoadAuditValues()
+{
+    m_auditValues = m_folder.Audit(CurrentAuditIndex()).Values;
+    m_businessTypeChoices = m_lists.BusinessTypesOf(AuditValue(kBusinessCategory));
+}
+
+void TTaxpayerForm::SetNewAuditDefaults()
+{
+    m_auditValues = {};
+    const auto set = [this](int field, const QString &value) { m_auditValues[size_t(field - 1)] = value; };
+    set(kAuditorId1, Configuration().Value(QStringLiteral("AuditorID")));
+    set(kAuditorName1, Configuration().Value(QStringLiteral("AuditorName")));
+    set(kBusinessName, TaxpayerValue(kDba));
+    set(kLocationAddress1, TaxpayerValue(kRecordLocation1));
+    set(kLocationAddress2, TaxpayerValue(kRecordLocation2));
+    set(kDateAuditStarted, TaxpayerValue(kDateCaseStarted));
+    set(kOwnershipType, kDefaultOwnership);
+    m_businessTypeChoices.clear();
+}
+
+QString TTaxpayerForm::TaxpayerValue(int field) const
+{
+    return IsValidField(field, kTaxpayerFieldCount) ? m_folder.TaxpayerValues()[size_t(field - 1)] : QString();
+}
+
+void TTaxpayerForm::SetTaxpayerValue(int field, const QString &value)
+{
+    if (!IsValidField(field, kTaxpayerFieldCount) || (field == kFolderId && !CanEditFolderId()))
+        return;
+    m_folder.SetTaxpayerField(TaxpayerFieldKey(field), value);
+}
+
+void TTaxpayerForm::LeaveTaxpayerField(int field)
+{
+    const auto copyIntoEmpty = [this](int from, int to) {
+        if (TaxpayerValue(to).trimmed().isEmpty())
+            SetTaxpayerValue(to, TaxpayerValue(from));
+    };
+    if (field == kLegalName)
+        copyIntoEmpty(kLegalName, kDba);
+    else if (field == kMailing1)
+        copyIntoEmpty(kMailing1, kRecordLocation1);
+    else if (field == kMailing2)
+        copyIntoEmpty(kMailing2, kRecordLocation2);
+}
+
+QString TTaxpayerForm::AuditValue(int field) const
+{
+    return IsValidField(field, kAuditFieldCount) ? m_auditValues[size_t(field - 1)] : QString();
+}
+
+bool TTaxpayerForm::SetAuditValue(int field, const QString &value)
+{
+    if (!OnAuditTab() || !IsValidField(field, kAuditFieldCount))
+        return false;
+    if (!StoreAuditValue(field, value))
+        return false;
+    if (field == kBusinessCategory)
+        m_businessTypeChoices = m_lists.BusinessTypesOf(value);
+    return true;
+}
+
+bool TTaxpayerForm::StoreAuditValue(int field, const QString &value)
+{
+    std::array<QString, kAuditFieldCount> values = m_auditValues;
+    values[size_t(field - 1)] = value;
+    const int index = CurrentAuditIndex();
+    QString name = TabCaption(m_currentTab);
+    // Only Tax Type and Location ID name an audit, so that an audit named
+    // otherwise in TAXPAYER.INI keeps its name until one of them is edited.
+    const QString taxType = values[size_t(kTaxType - 1)].trimmed();
+    if ((field == kTaxType || field == kLocationId) && !taxType.isEmpty())
+        name = AuditNameOf(taxType, values[size_t(kLocationId - 1)]);
+
+    if (index < 0 || name != m_folder.AuditName(index)) {
+        // A name must be a section of TAXPAYER.INI and leave something to name files by.
+        if (!IsValidAuditName(name) || AuditFileBaseOf(name).trimmed().isEmpty()) {
+            ShowError(QStringLiteral("\"") + name + QStringLiteral("\" cannot be the name of an audit."));
+            return false;
+        }
+        const int clash = ClashingAudit(name, index);
+        if (clash >= 0) {
+            ShowError(QStringLiteral("The folder already has an audit named \"") + m_folder.AuditName(clash)
+                      + QStringLiteral("\"."));
+            return false;
+        }
+    }
+
+    m_auditValues = values;
+    if (index < 0) {
+        AddAuditOfTab(name);
+        return true;
+    }
+    m_folder.RenameAudit(index, name);
+    m_folder.SetAuditField(name, AuditFieldKey(field), value);
+    return true;
+}
+
+int TTaxpayerForm::AddAuditOfTab(const QString &name)
+{
+    const int index = m_folder.AddAudit(name);
+    m_folder.Audit(index).Values = m_auditValues;
+    m_folder.MarkModified();
+    m_pendingTab = false;
+    m_currentTab = index + 1;
+    return index;
+}
+
+// Equal names would merge their sections in TAXPAYER.INI, equal file bases
+// would share a filing detail.
+int TTaxpayerForm::ClashingAudit(const QString &name, int exceptIndex) const
+{
+    const QString base = AuditFileBaseOf(name);
+    for (int index = 0; index < m_folder.AuditCount(); ++index) {
+        const QString other = m_folder.AuditName(index);
+        if (index != exceptIndex
+            && (other.compare(name, Qt::CaseInsensitive) == 0
+                || AuditFileBaseOf(other).compare(base, Qt::CaseInsensitive) == 0))
+            return index;
+    }
+    return -1;
+}
+
+void TTaxpayerForm::LeaveAuditField(int field)
+{
+    if (!OnAuditTab())
+        return;
+    if (IsDateField(field)) {
+        const QString normalized = NormalizeDateText(AuditValue(field));
+        if (normalized != AuditValue(field))
+            SetAuditValue(field, normalized);
+        if (field != kBeginningPeriod && field != kEndingPeriod)
+            return;
+        const std::optional<double> begin = ParseDateText(AuditValue(kBeginningPeriod));
+        const std::optional<double> end = ParseDateText(AuditValue(kEndingPeriod));
+        if (begin && end && *begin > *end)
+            ShowWarning(QStringLiteral(
+                "Please check the audit period. The ending date occurs before the beginning date."));
+    } else if (field == kSicCode) {
+        const std::optional<TTaxpayerLists::TSicMatch> match = m_lists.FindSicCode(AuditValue(kSicCode));
+        if (!match)
+            return;
+        ChooseBusinessCategory(match->Category);
+        ChooseBusinessType(match->BusinessType);
+    }
+}
+
+void TTaxpayerForm::ChooseBusinessCategory(const QString &category)
+{
+    SetAuditValue(kBusinessCategory, category);
+}
+
+QStringList TTaxpayerForm::BusinessTypeChoices() const
+{
+    QStringList names;
+    for (const TBusinessType &type : m_businessTypeChoices)
+        names << type.Name;
+    return names;
+}
+
+void TTaxpayerForm::ChooseBusinessType(const QString &type)
+{
+    if (!SetAuditValue(kBusinessType, type))
+        return;
+    for (const TBusinessType &choice : m_businessTypeChoices)
+        if (choice.Name == type && !choice.SicCode.isEmpty()) {
+            SetAuditValue(kSicCode, choice.SicCode);
+            return;
+        }
+}
+
+QString TTaxpayerForm::StatusLabel() const
+{
+    const int position = m_lists.AuditStatuses().indexOf(AuditValue(kAuditStatus));
+    if (position < 0 || AuditValue(kAuditStatus).isEmpty())
+        return QString();
+    const QString number = QString::number(position + 1);
+    // Past "Z" there is no letter, only the number.
+    return position < 26 ? QChar(u'A' + position) + QStringLiteral(" ") + number : number;
+}
+
+std::vector<TAuditGridRow> TTaxpayerForm::AuditGridRows() const
+{
+    std::vector<TAuditGridRow> rows;
+    for (int index = 0; index < m_folder.AuditCount(); ++index) {
+        const TAuditFields &audit = m_folder.Audit(index);
+        rows.push_back({m_folder.AuditName(index), audit.Value(kTax), audit.Value(kInterest),
+                        audit.Value(kPenalty), audit.Value(kTotal)});
+    }
+    return rows;
+}
+
+TAuditGridRow TTaxpayerForm::CaseTotals() const
+{
+    return {QStringLiteral("Case Totals"), TaxpayerValue(kTotalTax), TaxpayerValue(kTotalInterest),
+            TaxpayerValue(kTotalPenalty), TaxpayerValue(kTotalDue)};
+}
+
+QString TTaxpayerForm::EntityIdLabel() const
+{
+    return m_folder.CaseManaged() ? QStringLiteral("Fathomly Entity ID: ") + TaxpayerValue(kEntityId) : QString();
+}
+
+bool TTaxpayerForm::CanSave() const
+{
+    return m_folder.Modified();
+}
+
+bool TTaxpayerForm::CanEditFolderId() const
+{
+    return !m_folder.CaseManaged();
+}
+
+bool TTaxpayerForm::CanAddAudits() const
+{
+    return !m_folder.CaseManaged();
+}
+
+bool TTaxpayerForm::CanEraseTab() const
+{
+    return OnAuditTab() && !m_folder.CaseManaged();
+}
+
+bool TTaxpayerForm::CanUseFilingDetail() const
+{
+    return CurrentAuditIndex() >= 0;
+}
+
+QString TTaxpayerForm::FreeNewAuditName(int firstNumber) const
+{
+    for (int number = firstNumber;; ++number) {
+        const QString name = kNewAuditCaption + QString::number(number);
+        if (ClashingAudit(name, -1) < 0)
+            return name;
+    }
+}
+
+void TTaxpayerForm::NewTab()
+{
+    if (!CanAddAudits())
+        return;
+    std::array<QString, kAuditFieldCount> values = m_auditValues;
+    for (const int field : kResultFields)
+        values[size_t(field - 1)].clear();
+    for (const int field : {kTaxType, kLocationId, kLicenseNumber, kAuditStatus, kDateAuditCompleted})
+        values[size_t(field - 1)].clear();
+    // A tab still waiting for its audit is the one that gets it; the new tab
+    // counts itself in its number.
+    m_pendingTab = false;
+    const int index = m_folder.AddAudit(FreeNewAuditName(TabCount() + 1));
+    m_folder.Audit(index).Values = values;
+    m_folder.MarkModified();
+    SelectTab(index + 1);
+}
+
+bool TTaxpayerForm::EraseTab()
+{
+    if (!CanEraseTab())
+        return false;
+    if (!Confirm(QStringLiteral("Delete the \"") + TabCaption(m_currentTab) + QStringLiteral("\" audit?")))
+        return false;
+    const int index = CurrentAuditIndex();
+    const int previous = m_currentTab - 1;
+    if (index >= 0) {
+        m_folder.DeleteAudit(index);
+        m_folder.MarkModified();
+    }
+    m_pendingTab = m_folder.AuditCount() == 0;
+    m_currentTab = kGeneralTab;
+    SelectTab(previous);
+    return true;
+}
+
+void TTaxpayerForm::ClearResults()
+{
+    if (!OnAuditTab())
+        return;
+    SetAuditValue(kSchedulesUsed, QString());
+    for (const int field : kResultFields)
+        SetAuditValue(field, QString());
+    m_folder.MarkModified();
+}
+
+void TTaxpayerForm::ApplySearchValues(const QHash<QString, QString> &valuesByControl)
+{
+    for (int field = 1; field <= kTaxpayerFieldCount; ++field) {
+        const auto found = valuesByControl.constFind(TaxpayerControlName(field));
+        if (found != valuesByControl.constEnd())
+            SetTaxpayerValue(field, *found);
+    }
+    if (!OnAuditTab())
+        return;
+    for (int field = 1; field <= kAuditFieldCount; ++field) {
+        const auto found = valuesByControl.constFind(AuditControlName(field));
+        if (found != valuesByControl.constEnd())
+            SetAuditValue(field, *found);
+    }
+}
+
+QString TTaxpayerForm::Notes() const
+{
+    return m_folder.Notes();
+}
+
+void TTaxpayerForm::SetNotes(const QString &notes)
+{
+    m_folder.SetNotes(notes);
+}
+
+bool TTaxpayerForm::Save()
+{
+    // The folder's Save reports TAXPAYER.INI to the mirror itself.
+    if (!m_folder.Save())
+        return false;
+    Reload();
+    return true;
+}
+
+bool TTaxpayerForm::Cancel()
+{
+    // A folder that cannot be read again shows nothing and refuses to save,
+    // so that its files stay as they are.
+    const bool loaded = m_folder.Load();
+    if (!loaded)
+        ShowError(QStringLiteral("The file ") + m_folder.UnreadableFile() + QStringLiteral(" cannot be read."));
+    Reload();
+    return loaded;
+}
+
+} // namespace lm

@@ -1,0 +1,697 @@
+#include "audit/AuditFolderList.h"
+#include "audit/AuditTestSupport.h"
+#include "audit/FolderClients.h"
+#include "audit/TaxpayerForm.h"
+#include "audit/TaxpayerLists.h"
+#include "common/FileUtils.h"
+#include "common/IniFile.h"
+#include "schedule/SystemTables.h"
+#include "shell/ProgramFolderFixture.h"
+#include "support/QtPrinting.h"
+
+#include <memory>
+
+using namespace lm;
+using namespace lm::test;
+
+namespace {
+
+// Taxpayer fields.
+constexpr int kFolderId = 2;
+constexpr int kLegalName = 4;
+constexpr int kDba = 5;
+constexpr int kMailing1 = 6;
+constexpr int kMailing2 = 7;
+constexpr int kRecordLocation1 = 8;
+constexpr int kRecordLocation2 = 9;
+constexpr int kDateCaseStarted = 15;
+
+// Audit fields.
+constexpr int kTaxType = 1;
+constexpr int kLocationId = 2;
+constexpr int kLicenseNumber = 3;
+constexpr int kBusinessName = 5;
+constexpr int kBusinessType = 6;
+constexpr int kSicCode = 7;
+constexpr int kLocationAddress1 = 8;
+constexpr int kLocationAddress2 = 9;
+constexpr int kOwnershipType = 10;
+constexpr int kCityCode = 14;
+constexpr int kBeginningPeriod = 15;
+constexpr int kEndingPeriod = 16;
+constexpr int kReportingInterval = 17;
+constexpr int kSchedulesUsed = 18;
+constexpr int kAuditStatus = 19;
+constexpr int kDateAuditStarted = 20;
+constexpr int kDateAuditCompleted = 21;
+constexpr int kAuditorId1 = 22;
+constexpr int kAuditorName1 = 23;
+constexpr int kInterestDate = 28;
+constexpr int kReportDate = 29;
+constexpr int kTax = 30;
+constexpr int kPenalty = 31;
+constexpr int kInterest = 32;
+constexpr int kTotal = 33;
+constexpr int kBusinessCategory = 45;
+
+const char *const kPeriodWarning = "Please check the audit period. The ending date occurs before the beginning date.";
+
+// Two audits, one named by its location; results on the first.
+const QByteArray kTwoAudits = "[General Information]\r\n"
+                              "Folder ID=Acme\r\n"
+                              "Legal Name=Acme Supply Inc\r\n"
+                              "DBA=Acme Supply\r\n"
+                              "Record Location 1=12 Main St\r\n"
+                              "Record Location 2=Springfield\r\n"
+                              "Date Case Started=02/01/2024\r\n"
+                              "Total Tax=150.00\r\n"
+                              "Total Due=175.00\r\n"
+                              "[Sales Tax/0001]\r\n"
+                              "Tax Type=Sales Tax\r\n"
+                              "Location ID=0001\r\n"
+                              "License Number=L-77\r\n"
+                              "Beginning Period=01/01/2021\r\n"
+                              "Ending Period=12/31/2022\r\n"
+                              "Reporting Interval=Monthly\r\n"
+                              "Schedules Used=Sales.SCD\r\n"
+                              "Audit Status=In Progress\r\n"
+                              "Date Audit Completed=03/01/2024\r\n"
+                              "Interest Date=03/31/2024\r\n"
+                              "Report Date=03/01/2024\r\n"
+                              "Tax=150.00\r\n"
+                              "Penalty=5.00\r\n"
+                              "Interest=20.00\r\n"
+                              "Total=175.00\r\n"
+                              "[Rental Tax]\r\n"
+                              "Tax Type=Rental Tax\r\n"
+                              "City Code=SPR\r\n";
+
+const QByteArray kNoAudits = "[General Information]\r\n"
+                             "Folder ID=Acme\r\n"
+                             "DBA=Acme Supply\r\n"
+                             "Record Location 1=12 Main St\r\n"
+                             "Record Location 2=Springfield\r\n"
+                             "Date Case Started=02/01/2024\r\n";
+
+// A program folder whose state system folder holds the shipped default
+// tables, and an audit folder "Acme.AUD" beside it.
+class TaxpayerFormTest : public ProgramFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        ProgramFolderTest::SetUp();
+        // The tables of the lists are copied; the others come from the
+        // default tables as they are asked for.
+        const QDir defaults(QStringLiteral(LM_DEFAULT_FOLDER));
+        const QDir state(HomePath(QStringLiteral("ST")));
+        ASSERT_TRUE(QDir().mkpath(state.path()));
+        for (const char *table : {"Audit Types.tab", "Business Types.tab", "Audit Status.tab", "Ownership Types.tab"})
+            ASSERT_TRUE(QFile::copy(defaults.filePath(table), state.filePath(table))) << table;
+        SetStateSystemFolder(state.path());
+        SetDefaultTablesFolder(defaults.path());
+        SystemTables().LoadSystemTables();
+        m_lists.Load();
+        Configuration().SetChecked(QStringLiteral("UseBackups"), false);
+        m_folderPath = m_root.filePath(QStringLiteral("Acme.AUD"));
+        QDir().mkpath(m_folderPath);
+    }
+
+    void TearDown() override
+    {
+        m_form.reset();
+        m_audit.reset();
+        ProgramFolderTest::TearDown();
+        SystemTables().LoadSystemTables();
+    }
+
+    // The folder with TAXPAYER.INI `ini`, loaded, in a form.
+    TTaxpayerForm &Open(const QByteArray &ini)
+    {
+        WriteFile(QDir(m_folderPath).filePath(QStringLiteral("TAXPAYER.INI")), ini);
+        m_form.reset();
+        m_audit = std::make_unique<TAudit>(m_folderPath);
+        EXPECT_TRUE(m_audit->Load());
+        m_form = std::make_unique<TTaxpayerForm>(*m_audit, m_lists);
+        return *m_form;
+    }
+
+    static QStringList Captions(const TTaxpayerForm &form)
+    {
+        QStringList captions;
+        for (int tab = 0; tab < form.TabCount(); ++tab)
+            captions << form.TabCaption(tab);
+        return captions;
+    }
+
+    static QStringList AuditNames(const TAudit &audit)
+    {
+        QStringList names;
+        for (int index = 0; index < audit.AuditCount(); ++index)
+            names << audit.AuditName(index);
+        return names;
+    }
+
+    TTaxpayerLists m_lists;
+    QString m_folderPath;
+    std::unique_ptr<TAudit> m_audit;
+    std::unique_ptr<TTaxpayerForm> m_form;
+};
+
+} // namespace
+
+TEST_F(TaxpayerFormTest, ListsComeFromTheStateTables)
+{
+    EXPECT_EQ(m_lists.TaxTypes(), QStringList({"Consumers Use Tax", "Lodgings Tax", "Rental Tax", "Sales Tax",
+                                               "Sellers Use Tax"}));
+    EXPECT_EQ(m_lists.BusinessCategories(), QStringList({"Construction", "Manufacturing", "Retail Trade", "Services",
+                                                         "Transportation and Utilities", "Wholesale Trade"}));
+    EXPECT_EQ(m_lists.AuditStatuses(), QStringList({"Assigned", "In Progress", "On Hold", "Under Supervisory Review",
+                                                    "Findings Issued", "Closed"}));
+    EXPECT_EQ(m_lists.OwnershipTypes().first(), "Sole Proprietor");
+    EXPECT_TRUE(m_lists.OwnershipTypes().contains("Government Agency"));
+
+    QStringList construction;
+    for (const TBusinessType &type : m_lists.BusinessTypesOf("Construction"))
+        construction << type.Name + '=' + type.SicCode;
+    EXPECT_EQ(construction, QStringList({"Electrical Work=1731", "General Contractors - Nonresidential=1542",
+                                         "General Contractors - Residential=1521",
+                                         "Plumbing, Heating and Air Conditioning=1711"}));
+    const auto found = m_lists.FindSicCode(" 7011 ");
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->BusinessType, "Hotels and Motels");
+    EXPECT_EQ(found->Category, "Services");
+    EXPECT_FALSE(m_lists.FindSicCode("0000"));
+    EXPECT_FALSE(m_lists.FindSicCode(""));
+}
+
+TEST_F(TaxpayerFormTest, CategoriesAreTakenAsTheyChangeFromRowToRow)
+{
+    TSchedule table;
+    ASSERT_TRUE(table.LoadFromFile(HomePath("ST/Business Types.tab")));
+    int row = 0;
+    ASSERT_TRUE(table.AppendRow(row));
+    table.SetCellText(1, row, "Yacht Brokers");
+    table.SetCellText(2, row, "5551");
+    table.SetCellText(3, row, "Retail Trade"); // out of order until the load sorts it in
+    ASSERT_TRUE(table.AppendRow(row));
+    table.SetCellText(1, row, "Uncategorised");
+    ASSERT_TRUE(table.SaveToFile(HomePath("ST/Business Types.tab")));
+    m_lists.Load();
+    EXPECT_EQ(m_lists.BusinessCategories(), QStringList({"Construction", "Manufacturing", "Retail Trade", "Services",
+                                                         "Transportation and Utilities", "Wholesale Trade"}));
+    EXPECT_EQ(m_lists.BusinessTypesOf("Retail Trade").back().Name, "Yacht Brokers");
+}
+
+TEST_F(TaxpayerFormTest, WithoutAnOwnershipTableTheBuiltInListStands)
+{
+    ASSERT_TRUE(QFile::remove(HomePath("ST/Ownership Types.tab")));
+    m_lists.Load();
+    EXPECT_EQ(m_lists.OwnershipTypes(), BuiltInOwnershipTypes());
+    EXPECT_EQ(BuiltInOwnershipTypes(), QStringList({"Sole Proprietor", "Partnership", "LLC/LLP",
+                                                    "Unincorporated Association", "SC Corporation",
+                                                    "Foreign Corporation", "Other"}));
+    EXPECT_TRUE(m_messages.errors.isEmpty()) << m_messages.errors.join('\n').toStdString();
+
+    // No state chosen: no tables, and still the built-in ownership list.
+    SetStateSystemFolder(QString());
+    SystemTables().LoadSystemTables();
+    m_lists.Load();
+    EXPECT_TRUE(m_lists.TaxTypes().isEmpty());
+    EXPECT_TRUE(m_lists.BusinessCategories().isEmpty());
+    EXPECT_TRUE(m_lists.AuditStatuses().isEmpty());
+    EXPECT_EQ(m_lists.OwnershipTypes(), BuiltInOwnershipTypes());
+}
+
+TEST_F(TaxpayerFormTest, TabsAreGeneralThenOnePerAudit)
+{
+    TTaxpayerForm &form = Open(kTwoAudits);
+    EXPECT_EQ(Captions(form), QStringList({"General", "Sales Tax/0001", "Rental Tax"}));
+    EXPECT_EQ(form.CurrentTab(), TTaxpayerForm::kGeneralTab);
+    EXPECT_EQ(form.CurrentAuditIndex(), -1);
+    EXPECT_FALSE(form.CanEraseTab());
+    EXPECT_FALSE(form.CanUseFilingDetail());
+    form.SelectTab(2);
+    EXPECT_EQ(form.CurrentAuditIndex(), 1);
+    EXPECT_EQ(form.AuditValue(kCityCode), "SPR");
+    EXPECT_TRUE(form.CanEraseTab() && form.CanUseFilingDetail() && form.CanAddAudits() && form.CanEditFolderId());
+    EXPECT_FALSE(form.CanSave());
+    EXPECT_TRUE(form.EntityIdLabel().isEmpty());
+
+    // A folder without audits shows one tab waiting for its audit.
+    TTaxpayerForm &empty = Open(kNoAudits);
+    EXPECT_EQ(Captions(empty), QStringList({"General", "NewAudit"}));
+    empty.SelectTab(1);
+    EXPECT_EQ(empty.CurrentAuditIndex(), -1);
+    EXPECT_FALSE(empty.CanUseFilingDetail());
+    EXPECT_EQ(m_audit->AuditCount(), 0);
+}
+
+TEST_F(TaxpayerFormTest, TaxTypeAndLocationNameTheAudit)
+{
+    struct TCase
+    {
+        const char *location;
+        const char *caption;
+    };
+    const TCase cases[] = {
+        {"0012", "TPT/0012"}, {"", "TPT"}, {"N", "TPT"}, {"n", "TPT"}, {"000", "TPT"}, {" 7 ", "TPT/7"},
+    };
+    for (const TCase &c : cases) {
+        TTaxpayerForm &form = Open(kNoAudits);
+        form.SelectTab(1);
+        ASSERT_TRUE(form.SetAuditValue(kLocationId, c.location));
+        EXPECT_EQ(form.TabCaption(1), "NewAudit") << c.location; // no tax type yet: the caption stays
+        ASSERT_TRUE(form.SetAuditValue(kTaxType, "TPT"));
+        EXPECT_EQ(form.TabCaption(1), c.caption) << c.location;
+        EXPECT_EQ(AuditNames(*m_audit), QStringList(c.caption));
+        EXPECT_EQ(m_audit->Audit(0).Value(kLocationId), c.location);
+        EXPECT_TRUE(m_audit->Modified());
+    }
+
+    // Emptying the tax type keeps the name.
+    TTaxpayerForm &form = Open(kTwoAudits);
+    form.SelectTab(1);
+    ASSERT_TRUE(form.SetAuditValue(kTaxType, ""));
+    EXPECT_EQ(form.TabCaption(1), "Sales Tax/0001");
+    ASSERT_TRUE(form.SetAuditValue(kLocationId, "0002"));
+    EXPECT_EQ(form.TabCaption(1), "Sales Tax/0001");
+    ASSERT_TRUE(form.SetAuditValue(kTaxType, "Sales Tax"));
+    EXPECT_EQ(AuditNames(*m_audit), QStringList({"Sales Tax/0002", "Rental Tax"}));
+}
+
+TEST_F(TaxpayerFormTest, ANameTakenOrUnfitForTaxpayerIniIsRefused)
+{
+    struct TCase
+    {
+        const char *taxType;
+        const char *location;
+        const char *error;
+    };
+    const TCase cases[] = {
+        {"Sales Tax", "0001", "The folder already has an audit named \"Sales Tax/0001\"."},
+        {"SALES TAX", "0001", "The folder already has an audit named \"Sales Tax/0001\"."},
+        // Another name, but the same file base: they would share a filing detail.
+        {"Sales Tax0001", "", "The folder already has an audit named \"Sales Tax/0001\"."},
+        {"sales tax0001", "N", "The folder already has an audit named \"Sales Tax/0001\"."},
+        {"Bad]Name", "", "\"Bad]Name\" cannot be the name of an audit."},
+        {"/", "", "\"/\" cannot be the name of an audit."},
+        {"\\", "N", "\"\\\" cannot be the name of an audit."},
+    };
+    for (const TCase &c : cases) {
+        TTaxpayerForm &form = Open(kTwoAudits);
+        form.SelectTab(2);
+        ASSERT_TRUE(form.SetAuditValue(kTaxType, ""));
+        ASSERT_TRUE(form.SetAuditValue(kLocationId, c.location));
+        m_audit->Save();
+        m_messages.errors.clear();
+        EXPECT_FALSE(form.SetAuditValue(kTaxType, c.taxType)) << c.taxType;
+        EXPECT_EQ(m_messages.errors, QStringList(c.error)) << c.taxType;
+        EXPECT_EQ(AuditNames(*m_audit), QStringList({"Sales Tax/0001", "Rental Tax"}));
+        EXPECT_EQ(form.AuditValue(kTaxType), "") << c.taxType;
+        EXPECT_EQ(m_audit->Audit(1).Value(kTaxType), "");
+        EXPECT_FALSE(m_audit->Modified());
+    }
+
+    // An audit may keep its own name in another case.
+    TTaxpayerForm &form = Open(kTwoAudits);
+    form.SelectTab(2);
+    EXPECT_TRUE(form.SetAuditValue(kTaxType, "RENTAL TAX"));
+    EXPECT_EQ(AuditNames(*m_audit), QStringList({"Sales Tax/0001", "RENTAL TAX"}));
+}
+
+TEST_F(TaxpayerFormTest, NewTabsTakeTheNextFreeNumber)
+{
+    TTaxpayerForm &form = Open(kTwoAudits + "[newaudit6]\r\nTax Type=\r\n[NewAudit7]\r\nTax Type=\r\n");
+    form.SelectTab(1);
+    form.NewTab();
+    // Six tabs with the new one; 6 and 7 are taken (in any case).
+    EXPECT_EQ(form.TabCaption(form.CurrentTab()), "NewAudit8");
+    EXPECT_EQ(form.CurrentTab(), 5);
+}
+
+TEST_F(TaxpayerFormTest, ANewTabCarriesOnTheAuditShown)
+{
+    TTaxpayerForm &form = Open(kTwoAudits);
+    form.SelectTab(1);
+    form.NewTab();
+    EXPECT_EQ(Captions(form), QStringList({"General", "Sales Tax/0001", "Rental Tax", "NewAudit4"}));
+    EXPECT_EQ(form.CurrentTab(), 3);
+    EXPECT_EQ(form.CurrentAuditIndex(), 2);
+    EXPECT_TRUE(m_audit->Modified());
+    const TAuditFields &added = m_audit->Audit(2);
+    for (const int field : {kTaxType, kLocationId, kLicenseNumber, kAuditStatus, kDateAuditCompleted, kInterestDate,
+                            kReportDate, kTax, kPenalty, kInterest, kTotal})
+        EXPECT_EQ(added.Value(field), "") << field;
+    EXPECT_EQ(added.Value(kBeginningPeriod), "01/01/2021");
+    EXPECT_EQ(added.Value(kReportingInterval), "Monthly");
+    EXPECT_EQ(added.Value(kSchedulesUsed), "Sales.SCD");
+    EXPECT_EQ(form.AuditValue(kBeginningPeriod), "01/01/2021");
+    EXPECT_EQ(m_audit->Audit(0).Value(kTax), "150.00"); // the audit it came from is untouched
+
+    // Then it is named like any other.
+    ASSERT_TRUE(form.SetAuditValue(kTaxType, "Sales Tax"));
+    ASSERT_TRUE(form.SetAuditValue(kLocationId, "0002"));
+    EXPECT_EQ(form.TabCaption(3), "Sales Tax/0002");
+}
+
+TEST_F(TaxpayerFormTest, ANewTabOverAWaitingTabMakesOneAudit)
+{
+    TTaxpayerForm &form = Open(kNoAudits);
+    form.SelectTab(1);
+    form.NewTab();
+    EXPECT_EQ(Captions(form), QStringList({"General", "NewAudit2"}));
+    EXPECT_EQ(m_audit->AuditCount(), 1);
+    EXPECT_EQ(form.AuditValue(kBusinessName), "Acme Supply");
+}
+
+TEST_F(TaxpayerFormTest, EraseAsksThenDropsTheAuditAndShowsThePreviousTab)
+{
+    TTaxpayerForm &form = Open(kTwoAudits);
+    form.SelectTab(2);
+    m_messages.answers = {false};
+    EXPECT_FALSE(form.EraseTab());
+    EXPECT_EQ(m_messages.questions, QStringList("Delete the \"Rental Tax\" audit?"));
+    EXPECT_EQ(m_audit->AuditCount(), 2);
+    EXPECT_FALSE(m_audit->Modified());
+
+    m_messages.answers = {true};
+    EXPECT_TRUE(form.EraseTab());
+    EXPECT_EQ(Captions(form), QStringList({"General", "Sales Tax/0001"}));
+    EXPECT_EQ(form.CurrentTab(), 1);
+    EXPECT_EQ(form.AuditValue(kLicenseNumber), "L-77");
+    EXPECT_TRUE(m_audit->Modified());
+
+    // The last audit gone, a tab waits for a new one.
+    m_messages.answers = {true};
+    EXPECT_TRUE(form.EraseTab());
+    EXPECT_EQ(Captions(form), QStringList({"General", "NewAudit"}));
+    EXPECT_EQ(form.CurrentTab(), TTaxpayerForm::kGeneralTab);
+    EXPECT_FALSE(form.EraseTab()); // nothing to erase on General
+}
+
+TEST_F(TaxpayerFormTest, ClearResultsEmptiesTheResultsOnly)
+{
+    TTaxpayerForm &form = Open(kTwoAudits);
+    form.SelectTab(1);
+    form.ClearResults();
+    const TAuditFields &audit = m_audit->Audit(0);
+    for (const int field : {kSchedulesUsed, kInterestDate, kReportDate, kTax, kPenalty, kInterest, kTotal}) {
+        EXPECT_EQ(audit.Value(field), "") << field;
+        EXPECT_EQ(form.AuditValue(field), "") << field;
+    }
+    EXPECT_EQ(audit.Value(kDateAuditCompleted), "03/01/2024");
+    EXPECT_EQ(audit.Value(kLicenseNumber), "L-77");
+    EXPECT_TRUE(m_audit->Modified());
+}
+
+TEST_F(TaxpayerFormTest, TheFirstAuditStartsFromTheNewAuditDefaults)
+{
+    Configuration().SetValue(QStringLiteral("AuditorID"), QStringLiteral("A-17"));
+    Configuration().SetValue(QStringLiteral("AuditorName"), QStringLiteral("Pat Doe"));
+    TTaxpayerForm &form = Open(kNoAudits);
+    form.SelectTab(1);
+    const std::pair<int, const char *> defaults[] = {
+        {kAuditorId1, "A-17"},           {kAuditorName1, "Pat Doe"},
+        {kBusinessName, "Acme Supply"},  {kLocationAddress1, "12 Main St"},
+        {kLocationAddress2, "Springfield"}, {kDateAuditStarted, "02/01/2024"},
+        {kOwnershipType, "Sole Proprietor"}, {kTaxType, ""},
+    };
+    for (const auto &[field, value] : defaults)
+        EXPECT_EQ(form.AuditValue(field), value) << field;
+    EXPECT_EQ(m_audit->AuditCount(), 0);
+    EXPECT_FALSE(m_audit->Modified());
+
+    // The first edit makes the audit, holding every value shown.
+    ASSERT_TRUE(form.SetAuditValue(kCityCode, "SPR"));
+    ASSERT_EQ(AuditNames(*m_audit), QStringList("NewAudit"));
+    for (const auto &[field, value] : defaults)
+        EXPECT_EQ(m_audit->Audit(0).Value(field), value) << field;
+    EXPECT_EQ(m_audit->Audit(0).Value(kCityCode), "SPR");
+    EXPECT_TRUE(m_audit->Modified());
+    EXPECT_EQ(form.CurrentAuditIndex(), 0);
+}
+
+TEST_F(TaxpayerFormTest, DatesAreNormalisedOnLeaving)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"3-1-21", "03/01/2021"}, {"03/01/2021", "03/01/2021"}, {"20210301", "03/01/2021"},
+        {"not a date", ""},       {"", ""},
+    };
+    TTaxpayerForm &form = Open(kTwoAudits);
+    form.SelectTab(2);
+    for (const int field : {kBeginningPeriod, kEndingPeriod, kDateAuditStarted, kDateAuditCompleted}) {
+        for (const auto &[typed, stored] : cases) {
+            ASSERT_TRUE(form.SetAuditValue(field, typed));
+            form.LeaveAuditField(field);
+            EXPECT_EQ(form.AuditValue(field), stored) << field << typed;
+            EXPECT_EQ(m_audit->Audit(1).Value(field), stored) << field << typed;
+        }
+    }
+    // Other fields are kept as typed.
+    ASSERT_TRUE(form.SetAuditValue(kCityCode, "3-1-21"));
+    form.LeaveAuditField(kCityCode);
+    EXPECT_EQ(form.AuditValue(kCityCode), "3-1-21");
+    EXPECT_TRUE(m_messages.warnings.isEmpty());
+}
+
+TEST_F(TaxpayerFormTest, APeriodEndingBeforeItBeginsIsWarnedOfAndKept)
+{
+    TTaxpayerForm &form = Open(kTwoAudits);
+    form.SelectTab(2);
+    ASSERT_TRUE(form.SetAuditValue(kBeginningPeriod, "07/01/2021"));
+    form.LeaveAuditField(kBeginningPeriod);
+    EXPECT_TRUE(m_messages.warnings.isEmpty()); // no end yet
+    ASSERT_TRUE(form.SetAuditValue(kEndingPeriod, "6/30/21"));
+    form.LeaveAuditField(kEndingPeriod);
+    EXPECT_EQ(m_messages.warnings, QStringList(kPeriodWarning));
+    EXPECT_EQ(form.AuditValue(kBeginningPeriod), "07/01/2021");
+    EXPECT_EQ(form.AuditValue(kEndingPeriod), "06/30/2021");
+
+    // Leaving another date field does not warn again; a sound period does not warn.
+    form.LeaveAuditField(kDateAuditStarted);
+    ASSERT_TRUE(form.SetAuditValue(kEndingPeriod, "07/01/2021"));
+    form.LeaveAuditField(kEndingPeriod);
+    EXPECT_EQ(m_messages.warnings.size(), 1);
+}
+
+TEST_F(TaxpayerFormTest, CheckBoxTexts)
+{
+    for (const char *text : {"Y", "y", "X", "x", "T", "t", "1", "Yes", "true"})
+        EXPECT_TRUE(IsCheckedText(text)) << text;
+    for (const char *text : {"", "N", "n", "0", "F", " Y", "-1", "Z"})
+        EXPECT_FALSE(IsCheckedText(text)) << text;
+    EXPECT_EQ(CheckedText(true), "Y");
+    EXPECT_EQ(CheckedText(false), "N");
+}
+
+TEST_F(TaxpayerFormTest, ASicCodeChoosesItsCategoryAndType)
+{
+    TTaxpayerForm &form = Open(kTwoAudits);
+    form.SelectTab(2);
+    ASSERT_TRUE(form.SetAuditValue(kSicCode, "1711"));
+    form.LeaveAuditField(kSicCode);
+    EXPECT_EQ(form.AuditValue(kBusinessCategory), "Construction");
+    EXPECT_EQ(form.AuditValue(kBusinessType), "Plumbing, Heating and Air Conditioning");
+    EXPECT_EQ(form.BusinessTypeChoices().size(), 4);
+    EXPECT_EQ(m_audit->Audit(1).Value(kBusinessType), "Plumbing, Heating and Air Conditioning");
+
+    // An unknown code changes nothing else.
+    ASSERT_TRUE(form.SetAuditValue(kSicCode, "9999"));
+    form.LeaveAuditField(kSicCode);
+    EXPECT_EQ(form.AuditValue(kBusinessCategory), "Construction");
+    EXPECT_EQ(form.AuditValue(kSicCode), "9999");
+
+    // Choosing by hand: the category offers its types, a type brings its code.
+    form.ChooseBusinessCategory("Services");
+    EXPECT_EQ(form.BusinessTypeChoices().first(), "Equipment Rental and Leasing");
+    form.ChooseBusinessType("Hotels and Motels");
+    EXPECT_EQ(form.AuditValue(kSicCode), "7011");
+    EXPECT_EQ(m_audit->Audit(1).Value(kSicCode), "7011");
+    // A type typed in that the list does not know keeps the code.
+    form.ChooseBusinessType("Boat Yards");
+    EXPECT_EQ(form.AuditValue(kBusinessType), "Boat Yards");
+    EXPECT_EQ(form.AuditValue(kSicCode), "7011");
+
+    // The choices follow the audit shown.
+    form.SelectTab(1);
+    EXPECT_TRUE(form.BusinessTypeChoices().isEmpty());
+    form.SelectTab(2);
+    EXPECT_EQ(form.BusinessTypeChoices().size(), 7);
+}
+
+TEST_F(TaxpayerFormTest, TheStatusLabelIsThePositionInTheList)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"Assigned", "A 1"}, {"In Progress", "B 2"}, {"Closed", "F 6"}, {"", ""}, {"Abandoned", ""},
+    };
+    TTaxpayerForm &form = Open(kTwoAudits);
+    form.SelectTab(2);
+    for (const auto &[status, label] : cases) {
+        ASSERT_TRUE(form.SetAuditValue(kAuditStatus, status));
+        EXPECT_EQ(form.StatusLabel(), label) << status;
+    }
+}
+
+TEST_F(TaxpayerFormTest, LeavingNamesAndMailingLinesFillsTheEmptyOnes)
+{
+    TTaxpayerForm &form = Open(kNoAudits);
+    form.SetTaxpayerValue(kLegalName, "Acme Supply Inc");
+    form.LeaveTaxpayerField(kLegalName);
+    EXPECT_EQ(form.TaxpayerValue(kDba), "Acme Supply"); // DBA was filled
+
+    form.SetTaxpayerValue(kDba, "");
+    form.LeaveTaxpayerField(kLegalName);
+    EXPECT_EQ(form.TaxpayerValue(kDba), "Acme Supply Inc");
+
+    form.SetTaxpayerValue(kRecordLocation2, "");
+    form.SetTaxpayerValue(kMailing1, "PO Box 9");
+    form.SetTaxpayerValue(kMailing2, "Shelbyville");
+    form.LeaveTaxpayerField(kMailing1);
+    form.LeaveTaxpayerField(kMailing2);
+    EXPECT_EQ(form.TaxpayerValue(kRecordLocation1), "12 Main St");
+    EXPECT_EQ(form.TaxpayerValue(kRecordLocation2), "Shelbyville");
+    EXPECT_EQ(m_audit->GetTaxpayerField("Record Location 2"), "Shelbyville");
+    EXPECT_TRUE(form.CanSave());
+}
+
+TEST_F(TaxpayerFormTest, CancelRestoresTheFilesIncludingTheAudits)
+{
+    WriteFile(QDir(m_folderPath).filePath("Notes.TXT"), "first visit\r\n");
+    TTaxpayerForm &form = Open(kTwoAudits);
+    form.SetTaxpayerValue(kLegalName, "Changed");
+    form.SetNotes("rewritten");
+    form.SelectTab(1);
+    ASSERT_TRUE(form.SetAuditValue(kLocationId, "0099")); // renamed
+    ASSERT_TRUE(form.SetAuditValue(kLicenseNumber, "X"));
+    form.NewTab(); // added
+    form.SelectTab(2);
+    m_messages.answers = {true};
+    ASSERT_TRUE(form.EraseTab()); // erased
+    ASSERT_EQ(AuditNames(*m_audit), QStringList({"Sales Tax/0099", "NewAudit4"}));
+    ASSERT_TRUE(form.CanSave());
+
+    EXPECT_TRUE(form.Cancel());
+    EXPECT_FALSE(form.CanSave());
+    EXPECT_EQ(Captions(form), QStringList({"General", "Sales Tax/0001", "Rental Tax"}));
+    EXPECT_EQ(form.TaxpayerValue(kLegalName), "Acme Supply Inc");
+    EXPECT_EQ(form.Notes(), "first visit\r\n");
+    EXPECT_EQ(m_audit->Audit(0).Value(kLicenseNumber), "L-77");
+    EXPECT_EQ(m_audit->Audit(1).Value(kCityCode), "SPR");
+    EXPECT_EQ(form.CurrentTab(), 1); // the tab shown still exists
+    EXPECT_EQ(form.AuditValue(kLicenseNumber), "L-77");
+}
+
+TEST_F(TaxpayerFormTest, CancelOverAFileThatCannotBeReadSavesNothing)
+{
+    TTaxpayerForm &form = Open(kTwoAudits);
+    form.SetTaxpayerValue(kLegalName, "Changed");
+    const QString notes = QDir(m_folderPath).filePath("Notes.TXT");
+    ASSERT_TRUE(QDir().mkdir(notes)); // a read error
+    EXPECT_FALSE(form.Cancel());
+    EXPECT_EQ(m_messages.errors, QStringList("The file " + notes + " cannot be read."));
+    EXPECT_EQ(form.TaxpayerValue(kLegalName), "");
+    EXPECT_FALSE(form.Save());
+    EXPECT_EQ(ReadBytes(QDir(m_folderPath).filePath("TAXPAYER.INI")), kTwoAudits);
+}
+
+TEST_F(TaxpayerFormTest, SaveWritesTheFolderAndReportsTaxpayerIni)
+{
+    QStringList changed;
+    const int listener = AddFileChangeListener([&](const QString &path) { changed << BareFileName(path); });
+    TTaxpayerForm &form = Open(kNoAudits);
+    form.SetTaxpayerValue(kLegalName, "Acme Supply Inc");
+    form.SetNotes("called the owner");
+    form.SelectTab(1);
+    ASSERT_TRUE(form.SetAuditValue(kTaxType, "Sales Tax"));
+    ASSERT_TRUE(form.SetAuditValue(kLocationId, "0012"));
+    form.NewTab();
+    ASSERT_TRUE(form.SetAuditValue(kTaxType, "Rental Tax"));
+    EXPECT_TRUE(form.Save());
+    RemoveFileChangeListener(listener);
+
+    EXPECT_FALSE(form.CanSave());
+    EXPECT_EQ(changed.count("TAXPAYER.INI"), 1);
+    EXPECT_EQ(Captions(form), QStringList({"General", "Sales Tax/0012", "Rental Tax"}));
+    TIniFile ini;
+    ASSERT_EQ(ini.Load(QDir(m_folderPath).filePath("TAXPAYER.INI")), TIniFile::TLoad::Loaded);
+    EXPECT_EQ(ini.Value("General Information", "Legal Name"), "Acme Supply Inc");
+    EXPECT_EQ(ini.Value("Sales Tax/0012", "Location ID"), "0012");
+    EXPECT_EQ(ini.Value("Rental Tax", "Business Name"), "Acme Supply");
+    EXPECT_EQ(ReadBytes(QDir(m_folderPath).filePath("Notes.TXT")), "called the owner");
+}
+
+TEST_F(TaxpayerFormTest, TheAuditGridShowsTheAmountsAndTheCaseTotals)
+{
+    TTaxpayerForm &form = Open(kTwoAudits);
+    const std::vector<TAuditGridRow> rows = form.AuditGridRows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(QStringList({rows[0].Audit, rows[0].Tax, rows[0].Interest, rows[0].Penalty, rows[0].Total}),
+              QStringList({"Sales Tax/0001", "150.00", "20.00", "5.00", "175.00"}));
+    EXPECT_EQ(rows[1].Audit, "Rental Tax");
+    const TAuditGridRow totals = form.CaseTotals();
+    EXPECT_EQ(QStringList({totals.Audit, totals.Tax, totals.Interest, totals.Penalty, totals.Total}),
+              QStringList({"Case Totals", "150.00", "", "", "175.00"}));
+}
+
+TEST_F(TaxpayerFormTest, SearchValuesFillTheNamedControls)
+{
+    EXPECT_EQ(TaxpayerControlName(1), "TaxpayerID");
+    EXPECT_EQ(TaxpayerControlName(11), "EMail");
+    EXPECT_EQ(TaxpayerControlName(25), "POAMailingAddress1");
+    EXPECT_EQ(AuditControlName(5), "BusinessName");
+    EXPECT_EQ(TaxpayerControlName(0), "");
+    EXPECT_EQ(AuditControlName(46), "");
+
+    const QHash<QString, QString> found = {
+        {"LegalName", "Bayside Traders"}, {"TaxpayerID", "T-1"}, {"LicenseNumber", "LIC-9"}, {"NoSuchControl", "x"},
+    };
+    TTaxpayerForm &form = Open(kTwoAudits);
+    form.ApplySearchValues(found);
+    EXPECT_EQ(form.TaxpayerValue(kLegalName), "Bayside Traders");
+    EXPECT_EQ(form.TaxpayerValue(1), "T-1");
+    EXPECT_EQ(m_audit->Audit(0).Value(kLicenseNumber), "L-77"); // no audit shown on General
+    form.SelectTab(1);
+    form.ApplySearchValues(found);
+    EXPECT_EQ(m_audit->Audit(0).Value(kLicenseNumber), "LIC-9");
+}
+
+TEST_F(TaxpayerFormTest, NotesTimeStampsUseTheTwelveHourClock)
+{
+    const std::pair<QDateTime, const char *> cases[] = {
+        {QDateTime(QDate(2026, 12, 13), QTime(23, 5)), "12/13/2026 11:05pm"},
+        {QDateTime(QDate(2026, 1, 2), QTime(0, 7)), "01/02/2026 12:07am"},
+        {QDateTime(QDate(2026, 1, 2), QTime(12, 0)), "01/02/2026 12:00pm"},
+        {QDateTime(QDate(2026, 1, 2), QTime(9, 30, 59)), "01/02/2026 09:30am"},
+    };
+    for (const auto &[moment, text] : cases)
+        EXPECT_EQ(NotesTimeStamp(moment), text);
+
+    TTaxpayerForm &form = Open(kNoAudits);
+    form.SetNotes("note");
+    EXPECT_EQ(m_audit->Notes(), "note");
+    EXPECT_TRUE(form.CanSave());
+}
+
+TEST_F(TaxpayerFormTest, ANewFolderGetsItsIdDateAndNoNotes)
+{
+    TAudit folder(m_folderPath);
+    folder.SetNotes("left over");
+    SetNewFolderDefaults(folder, QDate(2026, 3, 4));
+    EXPECT_EQ(folder.GetTaxpayerField("Folder ID"), "Acme");
+    EXPECT_EQ(folder.GetTaxpayerField("Date Case Started"), "03/04/2026");
+    EXPECT_EQ(folder.Notes(), "");
+    EXPECT_TRUE(folder.Modified());
+
+    const std::unique_ptr<TAudit> created = CreateAuditFolder(m_root.path(), "Bayside");
+    ASSERT_TRUE(created);
+    TAudit reread(created->FolderPath());
+    ASSERT_TRUE(reread.Load());
+    EXPECT_EQ(reread.GetTaxpayerField("Folder ID"), "Bayside");
+    const QString today = QDate::currentDate().toString("MM/dd/yyyy");
+    const QString started = reread.GetTaxpayerField("Date Case Started");
+    // A run across midnight may see the next day.
+    EXPECT_TRUE(started == today || started == QDate::currentDate().addDays(-1).toString("MM/dd/yyyy"))
+        << started.toStdString();
+    EXPECT_EQ(reread.Notes(), "");
+}
