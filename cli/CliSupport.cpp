@@ -25,6 +25,29 @@ int UsageError(const QString &usage, const QString &message)
     return kExitUsage;
 }
 
+namespace {
+
+QByteArray CsvField(const QString &text)
+{
+    QByteArray bytes = text.toUtf8();
+    if (!bytes.contains(',') && !bytes.contains('"') && !bytes.contains('\r') && !bytes.contains('\n'))
+        return bytes;
+    return '"' + bytes.replace("\"", "\"\"") + '"';
+}
+
+} // namespace
+
+QByteArray CsvLine(const QStringList &fields)
+{
+    QByteArray line;
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        if (i > 0)
+            line += ',';
+        line += CsvField(fields[i]);
+    }
+    return line + '\n';
+}
+
 QString JsonText(const QString &text)
 {
     // A one-element array is the plain way to have Qt quote a string.

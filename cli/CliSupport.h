@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // What the commands of levymarch-cli share: exit codes, saving a schedule and
 // telling wrong usage.
@@ -19,6 +21,10 @@ int SaveSchedule(TSchedule &schedule, const QString &path, bool keepBackups);
 
 // Shows `message` when there is one and "Usage: levymarch-cli " + usage; gives kExitUsage.
 int UsageError(const QString &usage, const QString &message = QString());
+
+// One CSV line (UTF-8, LF): a field holding a comma, a quote or a line break
+// is quoted, its quotes doubled.
+QByteArray CsvLine(const QStringList &fields);
 
 // The text as a quoted JSON string.
 QString JsonText(const QString &text);

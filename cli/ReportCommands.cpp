@@ -34,8 +34,6 @@ const QString kUsage = QStringLiteral(
     "[--watermark none|copy|draft|revised|final] [--scope all|state|locals|codes:LIST] "
     "[--admin all|state|not-state|only:TEXT|except:TEXT] [--contested normal|contested|uncontested] --out FILE");
 
-enum class TOutputKind { Pdf, ReportFile, Text };
-
 struct TReportCommand
 {
     QString Path;
@@ -47,7 +45,7 @@ struct TReportCommand
     TWatermark Watermark = TWatermark::Draft;
     TScopeChoice Choice;
     QString Out;
-    TOutputKind Kind = TOutputKind::Pdf;
+    TReportOutputFile Output;
 };
 
 QString ReadWatermark(const QString &word, TWatermark &watermark)
@@ -98,16 +96,7 @@ QString ReadCommand(QStringList args, TReportCommand &command)
         return QStringLiteral("--audit and --all exclude each other.");
     if (command.Out.isEmpty())
         return QStringLiteral("No output file named (--out).");
-    const QString suffix = QFileInfo(command.Out).suffix().toLower();
-    if (suffix == u"pdf")
-        command.Kind = TOutputKind::Pdf;
-    else if (suffix == u"rpt")
-        command.Kind = TOutputKind::ReportFile;
-    else if (suffix == u"txt")
-        command.Kind = TOutputKind::Text;
-    else
-        return QStringLiteral("The output file must end in .pdf, .rpt or .txt: %1").arg(command.Out);
-    return QString();
+    return command.Output.SetPath(command.Out);
 }
 
 void WriteError(const QString &line)
@@ -125,11 +114,8 @@ int RunReportCommand(const QStringList &args)
     if (!fault.isEmpty())
         return UsageError(kUsage, fault);
     // Refused before the findings are recorded, for every kind of output alike.
-    const QString outFolder = QFileInfo(command.Out).absolutePath();
-    if (!QFileInfo(outFolder).isDir()) {
-        WriteError(QStringLiteral("The report could not be written. The folder %1 does not exist.").arg(outFolder));
+    if (!command.Output.FolderExists())
         return kExitFailed;
-    }
     if (!StartHeadless(CliStateChooser()))
         return kExitFailed;
     TAudit audit(FolderPathOf(command.Path));
@@ -157,28 +143,16 @@ int RunReportCommand(const QStringList &args)
         if (!listed.contains(name, Qt::CaseInsensitive))
             WriteError(QStringLiteral("Warning: \"%1\" is not a report of this state; it is not printed.").arg(name));
     request.Watermark = command.Watermark;
-    request.PrintToAscii = command.Kind == TOutputKind::Text;
+    request.PrintToAscii = command.Output.IsText();
     request.Scope = command.Choice.Scope;
     request.OnlyCodes = command.Choice.ScopeCodes;
     request.AdminFilter = command.Choice.Admin;
     request.AdminText = command.Choice.AdminText;
     request.ContestedStatus = command.Choice.Contested;
 
-    // A PDF is drawn from a report file of its own, so the last report the
-    // window's preview shows is left alone.
-    QTemporaryDir work;
-    if (command.Kind == TOutputKind::Pdf && !work.isValid()) {
-        ShowError(QStringLiteral("No temporary folder could be made for the report."));
-        return kExitFailed;
-    }
-    const QString reportFile =
-        command.Kind == TOutputKind::ReportFile ? command.Out : work.filePath(QStringLiteral("Report.RPT"));
     TReportPrinter printer;
-    printer.SetOutputFactory([&](const TReportStart &start) -> std::unique_ptr<IReportOutput> {
-        if (start.TextOutput)
-            return std::make_unique<TTextReportOutput>(command.Out);
-        return std::make_unique<TReportFileWriter>(reportFile);
-    });
+    if (!command.Output.Connect(printer))
+        return kExitFailed;
 
     TFindingsMessages messages;
     messages.SetListener(WriteError);
@@ -193,14 +167,67 @@ int RunReportCommand(const QStringList &args)
             WriteError(printer.ErrorText());
         return kExitFailed;
     }
-    if (command.Kind == TOutputKind::Pdf) {
-        QString error;
-        if (!RenderReportToPdf(reportFile, command.Out, &error)) {
-            WriteError(error);
-            return kExitFailed;
-        }
-    }
+    if (!command.Output.Finish())
+        return kExitFailed;
     return kExitOk;
+}
+
+TReportOutputFile::TReportOutputFile() = default;
+
+TReportOutputFile::~TReportOutputFile() = default;
+
+QString TReportOutputFile::SetPath(const QString &path)
+{
+    m_path = path;
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == u"pdf")
+        m_kind = TKind::Pdf;
+    else if (suffix == u"rpt")
+        m_kind = TKind::ReportFile;
+    else if (suffix == u"txt")
+        m_kind = TKind::Text;
+    else
+        return QStringLiteral("The output file must end in .pdf, .rpt or .txt: %1").arg(path);
+    return QString();
+}
+
+bool TReportOutputFile::FolderExists() const
+{
+    const QString folder = QFileInfo(m_path).absolutePath();
+    if (QFileInfo(folder).isDir())
+        return true;
+    WriteError(QStringLiteral("The report could not be written. The folder %1 does not exist.").arg(folder));
+    return false;
+}
+
+bool TReportOutputFile::Connect(TReportPrinter &printer)
+{
+    m_reportFile = m_path;
+    if (m_kind == TKind::Pdf) {
+        m_work = std::make_unique<QTemporaryDir>();
+        if (!m_work->isValid()) {
+            ShowError(QStringLiteral("No temporary folder could be made for the report."));
+            return false;
+        }
+        m_reportFile = m_work->filePath(QStringLiteral("Report.RPT"));
+    }
+    printer.SetOutputFactory([this](const TReportStart &) -> std::unique_ptr<IReportOutput> {
+        if (m_kind == TKind::Text)
+            return std::make_unique<TTextReportOutput>(m_path);
+        return std::make_unique<TReportFileWriter>(m_reportFile);
+    });
+    return true;
+}
+
+bool TReportOutputFile::Finish()
+{
+    if (m_kind != TKind::Pdf)
+        return true;
+    QString error;
+    if (RenderReportToPdf(m_reportFile, m_path, &error))
+        return true;
+    WriteError(error);
+    return false;
 }
 
 QString ReportUsage()

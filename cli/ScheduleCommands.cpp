@@ -55,25 +55,6 @@ bool LoadForChange(TSchedule &schedule, const QString &fileArg, QString &path)
     return true;
 }
 
-QByteArray CsvField(const QString &text)
-{
-    QByteArray bytes = text.toUtf8();
-    if (!bytes.contains(',') && !bytes.contains('"') && !bytes.contains('\r') && !bytes.contains('\n'))
-        return bytes;
-    return '"' + bytes.replace("\"", "\"\"") + '"';
-}
-
-QByteArray CsvLine(const QStringList &fields)
-{
-    QByteArray line;
-    for (qsizetype i = 0; i < fields.size(); ++i) {
-        if (i > 0)
-            line += ',';
-        line += CsvField(fields[i]);
-    }
-    return line + '\n';
-}
-
 QJsonObject ColumnJson(const TSchedule &schedule, int col)
 {
     const TColumnDef &def = schedule.ColumnDef(col);

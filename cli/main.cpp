@@ -8,6 +8,7 @@
 #include "ReportCommands.h"
 #include "ScheduleCommands.h"
 #include "TablesCommands.h"
+#include "TaxpayerCommands.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -31,6 +32,7 @@ QByteArray Usage()
         + lm::FolderUsage()
         + lm::FindingsUsage()
         + lm::ReportUsage()
+        + lm::TaxpayerUsage()
         + lm::AssociationUsage()
         + QStringLiteral("\n"
                          "Options:\n"
@@ -44,8 +46,8 @@ QByteArray Usage()
 }
 
 // Whether the command word (the first argument that is neither a leading
-// option nor its value) is "report".
-bool RunsReportCommand(int argc, char *argv[])
+// option nor its value) is "report" or "taxpayer-sheet".
+bool PrintsPages(int argc, char *argv[])
 {
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg(argv[i]);
@@ -54,7 +56,7 @@ bool RunsReportCommand(int argc, char *argv[])
             continue;
         }
         if (!arg.startsWith("--"))
-            return arg == "report";
+            return arg == "report" || arg == "taxpayer-sheet";
     }
     return false;
 }
@@ -69,10 +71,10 @@ int UsageError()
 
 int main(int argc, char *argv[])
 {
-    // The report command lays its pages out with fonts, which takes the GUI
-    // application; without a display it draws offscreen.
+    // The printing commands lay their pages out with fonts, which takes the GUI
+    // application; without a display they draw offscreen.
     std::unique_ptr<QCoreApplication> app;
-    if (RunsReportCommand(argc, argv)) {
+    if (PrintsPages(argc, argv)) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         app = std::make_unique<QGuiApplication>(argc, argv);
@@ -125,6 +127,10 @@ int main(int argc, char *argv[])
         return lm::RunFindingsCommand(args);
     if (command == u"report")
         return lm::RunReportCommand(args);
+    if (command == u"taxpayer")
+        return lm::RunTaxpayerCommand(args);
+    if (command == u"taxpayer-sheet")
+        return lm::RunTaxpayerSheetCommand(args);
     if (command == u"associations")
         return lm::RunAssociationCommand(args);
     return UsageError();

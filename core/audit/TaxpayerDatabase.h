@@ -6,10 +6,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
 namespace lm {
+
+class TMdbSource;
 
 // One record found: the table's field names and the values as text.
 struct TSearchRecord
@@ -43,8 +46,9 @@ public:
     // The records whose every given search field starts with its text (blank
     // texts are left out; the text is trimmed; letters compared as the
     // database's LIKE compares them), in the table's order, at most
-    // kRecordLimit. `criteria` pairs a search field with its text. False with
-    // ErrorText when the query failed.
+    // kRecordLimit. `criteria` pairs a field of the table (in any case) with
+    // its text. False with ErrorText when a field is not the table's or the
+    // query failed.
     bool Search(const std::vector<std::pair<QString, QString>> &criteria, std::vector<TSearchRecord> &records);
     // Whether the last search stopped at kRecordLimit.
     bool Truncated() const { return m_truncated; }
@@ -55,9 +59,22 @@ private:
     bool OpenAccess();
     bool SearchSql(const std::vector<std::pair<QString, QString>> &criteria, std::vector<TSearchRecord> &records);
     bool SearchAccess(const std::vector<std::pair<QString, QString>> &criteria, std::vector<TSearchRecord> &records);
+    void Close();
+    // The table of the descriptor among the database's, or false with the error.
+    bool FindTable(const QStringList &tables);
+    // Every display and search field among the table's, or false with the error.
+    bool CheckFields();
+    // A field of the table as the database spells it; empty when it has none of that name.
+    QString FieldNamed(const QString &name) const;
+    // The criteria with the table's spelling of each field and the trimmed
+    // text, blank ones left out; false with the error for an unknown field.
+    bool ReadCriteria(const std::vector<std::pair<QString, QString>> &criteria,
+                      std::vector<std::pair<QString, QString>> &checked);
+    QString DatabaseName() const;
 
     TDatabaseDescriptor m_descriptor;
     QString m_connectionName;
+    std::unique_ptr<TMdbSource> m_access;
     // The table's name and its fields as the database spells them.
     QString m_table;
     QStringList m_fields;
@@ -65,7 +82,8 @@ private:
     QString m_error;
 };
 
-// The value of every mapped control for a record: its terms joined.
+// The value of every mapped control for a record: its terms joined. The keys
+// are the control names as the descriptor spells them.
 QHash<QString, QString> MappedValues(const TDatabaseDescriptor &descriptor, const TSearchRecord &record);
 
 } // namespace lm

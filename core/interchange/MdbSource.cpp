@@ -178,6 +178,18 @@ bool TMdbSource::Rewind()
     return true;
 }
 
+bool TMdbSource::ReadRecords(const std::function<bool(const std::vector<QString> &values)> &take)
+{
+    m_error.clear();
+    if (!Rewind())
+        return false;
+    std::vector<QString> values;
+    while (NextRecord(values))
+        if (!take(values))
+            break;
+    return m_error.isEmpty();
+}
+
 bool TMdbSource::NextRecord(std::vector<QString> &values)
 {
     if (!m_state->Table || !mdb_fetch_row(m_state->Table))

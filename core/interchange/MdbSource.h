@@ -2,6 +2,7 @@
 
 #include "interchange/DatabaseSource.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -18,6 +19,12 @@ public:
 
     bool Open(const QString &fileName) override;
     QString KindDescription() const override;
+
+    // The records of the selected table from the first, for readers other than
+    // the import: `take` is handed each and answers false to stop. False when
+    // the file failed, with the reason in ErrorText().
+    bool ReadRecords(const std::function<bool(const std::vector<QString> &values)> &take);
+    QString ErrorText() const { return m_error; }
 
 protected:
     bool OpenTable(const QString &name) override;
