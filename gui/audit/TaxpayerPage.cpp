@@ -366,6 +366,7 @@ QWidget *TTaxpayerPage::BuildAuditPanel()
     }
     resultGrid->setColumnStretch(1, 1);
     resultGrid->setColumnStretch(3, 1);
+    resultGrid->setRowStretch(line + 1, 1);
 
     auto *panel = new QWidget;
     panel->setObjectName(QStringLiteral("AuditPanel"));

@@ -173,6 +173,10 @@ TEST_F(TaxpayerPageTest, NewTaxpayerWithTwoAuditsIsSavedWithItsFilingDetail)
     TSchedule schedule;
     ASSERT_TRUE(schedule.LoadFromFile(filingDetail));
     EXPECT_EQ(schedule.RowCount(), 12);
+    // Rebuilt, it is opened again.
+    m_editor.opened.clear();
+    m_page->Action(QStringLiteral("Rebuild FD"))->trigger();
+    EXPECT_EQ(m_editor.opened, QStringList{filingDetail});
     EXPECT_TRUE(m_messages.errors.isEmpty()) << m_messages.errors.join(u'\n').toStdString();
 }
 
@@ -201,6 +205,13 @@ TEST_F(TaxpayerPageTest, CancelPutsBackWhatTheFolderHolds)
               QStringLiteral("Case Totals"));
 
     Type(TaxpayerEdit("Legal Name"), QStringLiteral("Someone Else"));
+    // A tab erased goes after a question.
+    m_page->Action(QStringLiteral("New Tab"))->trigger();
+    m_messages.answers = {true};
+    m_page->Action(QStringLiteral("Erase Tab"))->trigger();
+    EXPECT_EQ(m_messages.questions.value(0), QStringLiteral("Delete the \"NewAudit4\" audit?"));
+    EXPECT_EQ(m_page->Tabs()->count(), tabs);
+    EXPECT_EQ(m_page->Tabs()->currentIndex(), tabs - 1);
     m_page->Action(QStringLiteral("New Tab"))->trigger();
     EXPECT_EQ(m_page->Tabs()->count(), tabs + 1);
     auto *cityLimits = AuditControl<QCheckBox>("Within City Limits");
