@@ -4,6 +4,7 @@
 #include "audit/TaxpayerPage.h"
 #include "common/IniFile.h"
 #include "gui/shell/MainWindowFixture.h"
+#include "gui/support/CustomisationTable.h"
 #include "reports/PreviewForm.h"
 #include "reports/ReportStatusForm.h"
 #include "schedule/Schedule.h"
@@ -41,6 +42,9 @@ protected:
     {
         delete m_page.data();
         delete m_preview.data();
+        // The customisation is the program's: a table a test wrote goes with the test.
+        QFile::remove(HomePath(QStringLiteral("AZ/Config.dat")));
+        Customization().Load();
         MainWindowTest::TearDown();
     }
 
@@ -324,6 +328,33 @@ TEST_F(TaxpayerPageTest, DatabaseSearchFillsTheGeneralTab)
     m_page->Action(QStringLiteral("Search DB"))->trigger();
     EXPECT_EQ(captions.size(), 1);
     EXPECT_EQ(m_messages.errors, QStringList{QStringLiteral("No databases have been set up.")});
+}
+
+TEST_F(TaxpayerPageTest, CustomisationTableOverridesTheStateCaptions)
+{
+    //                       window      control          field hint                caption            token default integr. stand. visible
+    test::WriteCustomisation(HomePath(QStringLiteral("AZ/Config.dat")),
+                             {{"Taxpayer", "LegalName", "", "", "Name on the return", "Registered Name", "", "", "X", "X", "X"},
+                              {"Taxpayer", "LocalAcctNum", "", "", "", "", "", "", "X", "X", "X"},
+                              {"Taxpayer", "TaxpayerID", "", "", "", "", "", "", "X", "X", ""},
+                              {"Taxpayer", "LicenseNumber", "", "", "", "Permit Number", "", "", "X", "", "X"}});
+    Customization().Load();
+    ASSERT_TRUE(Customization().IsLoaded());
+    OpenSample(QStringLiteral("Prairie Hardware"));
+
+    QLineEdit *legalName = TaxpayerEdit("Legal Name");
+    EXPECT_EQ(legalName->toolTip(), QStringLiteral("Name on the return"));
+    EXPECT_EQ(legalName->text(), QStringLiteral("Prairie Hardware & Supply, Inc."));
+    const auto label = [this](QWidget *control) {
+        return m_page->findChild<QLabel *>(control->objectName() + QStringLiteral("Label"));
+    };
+    EXPECT_EQ(label(legalName)->text(), QStringLiteral("Registered Name"));
+    EXPECT_TRUE(TaxpayerEdit("Taxpayer ID")->isHidden());
+    EXPECT_TRUE(label(TaxpayerEdit("Taxpayer ID"))->isHidden());
+    EXPECT_FALSE(TaxpayerEdit("LocalAcctNum")->isHidden());
+    m_page->Tabs()->setCurrentIndex(1);
+    EXPECT_EQ(label(AuditEdit("License Number"))->text(), QStringLiteral("Permit Number"));
+    EXPECT_FALSE(AuditEdit("License Number")->isEnabled());
 }
 
 } // namespace
