@@ -44,6 +44,7 @@ protected:
         delete m_preview.data();
         // The customisation is the program's: a table a test wrote goes with the test.
         QFile::remove(HomePath(QStringLiteral("AZ/Config.dat")));
+        QFile::remove(HomePath(QStringLiteral("AZ/Hints.ini")));
         Customization().Load();
         MainWindowTest::TearDown();
     }
@@ -250,7 +251,13 @@ TEST_F(TaxpayerPageTest, ClosingTheFolderLeavesThePage)
 
 TEST_F(TaxpayerPageTest, CaptionsFollowTheStateWithoutACustomisationTable)
 {
+    QFile hints(HomePath(QStringLiteral("AZ/Hints.ini")));
+    ASSERT_TRUE(hints.open(QIODevice::WriteOnly));
+    hints.write("[Taxpayer Hints]\r\nFEIN=Federal employer number\r\n");
+    hints.close();
+    Customization().Load();
     OpenSample(QStringLiteral("Prairie Hardware"));
+    EXPECT_EQ(TaxpayerEdit("FEIN")->toolTip(), QStringLiteral("Federal employer number"));
     EXPECT_FALSE(TaxpayerEdit("Taxpayer ID")->isHidden());
     EXPECT_TRUE(TaxpayerEdit("LocalAcctNum")->isHidden());
     m_page->Tabs()->setCurrentIndex(1);
