@@ -2,6 +2,7 @@
 // created once, the start-up sequence, and the message loop until the main
 // window closes.
 
+#include "audit/TaxpayerPage.h"
 #include "common/MessageBoxHandler.h"
 #include "common/Messages.h"
 #include "config/ConfigurationPage.h"
@@ -89,6 +90,8 @@ int main(int argc, char **argv)
     BootLog(QStringLiteral("Creating Edit form.."));
     // Made after the main window: the page registers itself with it.
     TScheduleEditorPage scheduleEditor;
+    BootLog(QStringLiteral("Creating Taxpayer form.."));
+    TTaxpayerPage taxpayerPage;
     BootLog(QStringLiteral("All forms created."));
 
     window.SetConfigurationOpener([&configurationPage](int tab) { configurationPage.ShowTab(tab); });

@@ -125,7 +125,8 @@ public:
     // Filing detail.
     bool CreateFilingDetail(int index, const QString &path);
     bool RebuildFilingDetail(int index, const QString &path);
-    void RebuildAllFilingDetail(int index);
+    // Rebuilds every filing detail file of the audit; the paths rebuilt.
+    QStringList RebuildAllFilingDetail(int index);
     bool OpenFilingDetail(int index);
     bool FillPeriodColumn(TSchedule &schedule, int column, int index);
 

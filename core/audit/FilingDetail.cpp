@@ -171,15 +171,17 @@ bool TAudit::RebuildFilingDetail(int index, const QString &path)
     return true;
 }
 
-void TAudit::RebuildAllFilingDetail(int index)
+QStringList TAudit::RebuildAllFilingDetail(int index)
 {
+    QStringList rebuilt;
     if (index < 0 || index >= AuditCount())
-        return;
+        return rebuilt;
     const QString base = AuditFileBaseOf(AuditName(index));
     const QDir folder(m_folderPath);
     for (const QString &name : folder.entryList({QStringLiteral("*")}, QDir::Files, QDir::Name))
-        if (IsAuditFileName(name, base, QStringLiteral("PER")))
-            RebuildFilingDetail(index, folder.filePath(name));
+        if (IsAuditFileName(name, base, QStringLiteral("PER")) && RebuildFilingDetail(index, folder.filePath(name)))
+            rebuilt << folder.filePath(name);
+    return rebuilt;
 }
 
 bool TAudit::OpenFilingDetail(int index)

@@ -1,7 +1,7 @@
 #include "config/ConfigurationPage.h"
 
 #include "common/ConfiguredColour.h"
-
+#include "common/ControlCustomisation.h"
 #include "common/Failure.h"
 #include "common/FileUtils.h"
 #include "common/IniFile.h"
@@ -13,7 +13,6 @@
 #include "config/FieldNavigator.h"
 #include "shell/Configuration.h"
 #include "shell/ConfigurationFiles.h"
-#include "shell/Customization.h"
 #include "shell/RecentWorkList.h"
 #include "shell/States.h"
 
@@ -331,36 +330,7 @@ IConfigurationAsker &TConfigurationPage::Asker() const
 
 void TConfigurationPage::ApplyCustomisation()
 {
-    if (!Customization().IsLoaded())
-        return;
-    for (QWidget *control : m_tabs->Settings().Controls())
-        ApplyCustomisation(control, control->objectName(), false);
-    // A label takes the row of the control it labels.
-    for (QLabel *label : m_tabWidget->findChildren<QLabel *>())
-        if (label->buddy())
-            ApplyCustomisation(label, label->buddy()->objectName(), true);
-}
-
-void TConfigurationPage::ApplyCustomisation(QWidget *control, const QString &key, bool isLabel)
-{
-    const std::optional<TControlCustomization> custom = Customization().ControlCustomization(key);
-    if (!custom)
-        return;
-    if (custom->clearHint)
-        control->setToolTip(QString());
-    else if (!custom->hint.isEmpty())
-        control->setToolTip(custom->hint);
-    auto *button = qobject_cast<QAbstractButton *>(control);
-    if (!custom->caption.isEmpty()) {
-        if (isLabel)
-            static_cast<QLabel *>(control)->setText(custom->caption);
-        else if (button)
-            button->setText(custom->caption);
-    }
-    control->setEnabled(m_integrated ? custom->enabledIntegrated : custom->enabledStandalone);
-    control->setVisible(custom->visible);
-    if (!isLabel && !button && !custom->defaultValue.isEmpty())
-        TSettingControls::SetControlValue(control, custom->defaultValue);
+    lm::ApplyCustomisation(m_tabs->Settings().Controls(), m_tabWidget, m_integrated, TSettingControls::SetControlValue);
 }
 
 void TConfigurationPage::ApplyTimedSaves()

@@ -78,7 +78,6 @@ private:
     void CreateCommands();
     void ConnectControls();
     void ApplyCustomisation();
-    void ApplyCustomisation(QWidget *control, const QString &key, bool isLabel);
     bool Save();
     void Reload();
     void LeaveToExplorer();

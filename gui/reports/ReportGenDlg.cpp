@@ -1,11 +1,9 @@
 #include "reports/ReportGenDlg.h"
 
 #include "audit/Audit.h"
-#include "common/IniFile.h"
-#include "common/ProgramFolders.h"
+#include "common/WindowPosition.h"
 #include "shell/States.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,7 +15,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -298,7 +295,7 @@ TReportGenDlg::TOutcome TReportGenDlg::Execute(TAudit &folder)
     if (!m_choices.Load(folder, StateIndex()))
         return Cancelled;
     ShowChoices();
-    RestorePosition();
+    RestoreWindowPosition(this, kPlacementSection);
     m_runner(*this);
     return m_outcome;
 }
@@ -423,32 +420,8 @@ void TReportGenDlg::PreviewClicked()
 
 void TReportGenDlg::done(int result)
 {
-    SavePosition();
+    SaveWindowPosition(this, kPlacementSection);
     QDialog::done(result);
-}
-
-void TReportGenDlg::RestorePosition()
-{
-    TIniFile ini;
-    ini.Load(ProgramIniPath());
-    if (!ini.HasKey(kPlacementSection, QStringLiteral("Left")))
-        return;
-    const QPoint saved(ini.Value(kPlacementSection, QStringLiteral("Left")).toInt(),
-                       ini.Value(kPlacementSection, QStringLiteral("Top")).toInt());
-    // A position on a monitor that is gone is not taken.
-    const QScreen *screen = QApplication::screenAt(saved);
-    if (screen || !QApplication::primaryScreen())
-        move(saved);
-}
-
-void TReportGenDlg::SavePosition() const
-{
-    TIniFile ini;
-    if (ini.Load(ProgramIniPath()) == TIniFile::TLoad::Unreadable)
-        return;
-    ini.SetValue(kPlacementSection, QStringLiteral("Left"), QString::number(x()));
-    ini.SetValue(kPlacementSection, QStringLiteral("Top"), QString::number(y()));
-    ini.Save(ProgramIniPath());
 }
 
 } // namespace lm

@@ -69,8 +69,6 @@ private:
     void ReportItemChanged(QListWidgetItem *item);
     void AdminChanged();
     void PreviewClicked();
-    void RestorePosition();
-    void SavePosition() const;
 
     TReportGenChoices &m_choices;
     TDialogRunner m_runner = ExecDialog;

@@ -597,8 +597,19 @@ void TMainWindow::OpenSelectedNode()
     else if (level == TAuditTree::FileLevel)
         again = tree->FileNode(folderNode, path);
     tree->setCurrentItem(again ? again : folderNode);
+    if (level == TAuditTree::FolderLevel)
+        ShowTaxpayerPage();
     if (level == TAuditTree::FileLevel && OpenFileByKind(path, kind))
         HideExplorerAfterOpening();
+}
+
+// The taxpayer page takes the open folder's TAXPAYER.INI.
+void TMainWindow::ShowTaxpayerPage()
+{
+    TAudit *audit = CurrentAudit();
+    IFolderClient *page = FolderClientFor(fkAuditInfo);
+    if (audit && page)
+        page->OpenFile(audit->FilePath(QStringLiteral("TAXPAYER.INI")));
 }
 
 // Files of a kind that no window of this program takes are not opened: their node is only selected.

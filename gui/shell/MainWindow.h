@@ -151,6 +151,7 @@ private:
     void ShowExplorerPanel(bool visible);
     void RestoreExplorerWidth();
     void ShowScheduleEditor();
+    void ShowTaxpayerPage();
     void ShowAbout();
     void RunCalculator();
     // A group's filing detail or a tax paid column for the open folder, opened in the schedule editor.

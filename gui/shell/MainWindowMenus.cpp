@@ -184,8 +184,8 @@ void TMainWindow::CreateMenus()
     });
     connect(m_explorerBarAction, &QAction::toggled, this, [this](bool on) { m_explorer->setVisible(on); });
     view->addSeparator();
-    AddItem(view, QStringLiteral("Taxpayer &Information"));
-    m_folderActions << AddItem(view, QStringLiteral("Filing Details/&Penalties"),
+    m_folderActions << AddItem(view, QStringLiteral("Taxpayer &Information"), [this] { ShowTaxpayerPage(); })
+                    << AddItem(view, QStringLiteral("Filing Details/&Penalties"),
                                [this] { SelectGroupOfOpenFolder(kFilingDetailGroup); })
                     << AddItem(view, QStringLiteral("&Reports..."), [this] { SelectGroupOfOpenFolder(kReportsGroup); })
                     << AddItem(view, QStringLiteral("&Schedules"), [this] { ShowScheduleEditor(); });
@@ -266,6 +266,11 @@ void TMainWindow::CreateToolBar()
         action->setToolTip(QLatin1String(button.hint));
         if (QLatin1String(button.caption) == u"New Report") {
             connect(action, &QAction::triggered, this, &TMainWindow::NewReport);
+            m_folderActions << action;
+            continue;
+        }
+        if (QLatin1String(button.caption) == u"Taxpayer") {
+            connect(action, &QAction::triggered, this, &TMainWindow::ShowTaxpayerPage);
             m_folderActions << action;
             continue;
         }

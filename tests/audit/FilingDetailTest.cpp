@@ -252,9 +252,11 @@ TEST_F(FilingDetailTest, RebuildAllLeavesTheFilesOfALongerNameAlone)
     ASSERT_TRUE(m_audit->CreateFilingDetail(1, FolderFile("SALES01.PER")));
     m_audit->SetAuditField("SALES", "Ending Period", "03/31/2022");
     m_changed.clear();
-    m_audit->RebuildAllFilingDetail(0);
+    QStringList rebuilt = m_audit->RebuildAllFilingDetail(0);
+    rebuilt.sort();
     m_changed.sort();
     EXPECT_EQ(m_changed, QStringList({FolderFile("SALES.PER"), FolderFile("sales [CITY].PER")}));
+    EXPECT_EQ(rebuilt, m_changed);
     TSchedule schedule;
     Load(FolderFile("sales [CITY].PER"), schedule);
     EXPECT_EQ(schedule.RowCount(), 3);

@@ -1,6 +1,7 @@
 #include "ConfigurationPageFixture.h"
 
 #include "common/FileUtils.h"
+#include "gui/support/CustomisationTable.h"
 #include "schedule/Schedule.h"
 #include "shell/Configuration.h"
 #include "shell/Customization.h"
@@ -422,21 +423,7 @@ TEST_F(ConfigurationPageTest, PrintToFitEnablesTheMinimumSize)
 
 namespace {
 
-// A customisation table of the state: control name in column 2, then hint,
-// caption, default and the enabled and visible marks in their columns.
-void WriteCustomisation(const QString &path, const std::vector<QStringList> &rows)
-{
-    TSchedule table;
-    for (int column = 1; column <= TCustomization::kVisible; ++column)
-        ASSERT_TRUE(table.InsertColumnOfType(column, ctText, QStringLiteral("C%1").arg(column), 30));
-    for (const QStringList &cells : rows) {
-        int row = 0;
-        ASSERT_TRUE(table.AppendRow(row));
-        for (int column = 1; column <= cells.size(); ++column)
-            table.SetCellText(column, row, cells[column - 1]);
-    }
-    ASSERT_TRUE(table.SaveToFile(path));
-}
+using test::WriteCustomisation;
 
 QLabel *LabelOf(const QWidget *page, const QWidget *control)
 {

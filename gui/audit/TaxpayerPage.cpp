@@ -1,0 +1,1012 @@
+#include "audit/TaxpayerPage.h"
+
+#include "ReportPrinter.h"
+#include "audit/Audit.h"
+#include "audit/DatabaseSearchDlg.h"
+#include "audit/TaxpayerForm.h"
+#include "common/ControlCustomisation.h"
+#include "common/Failure.h"
+#include "common/Messages.h"
+#include "common/Money.h"
+#include "common/ProgramFolders.h"
+#include "common/WorkbenchHost.h"
+#include "reports/PreviewForm.h"
+#include "reports/ReportStatusForm.h"
+#include "schedule/SystemTables.h"
+#include "shell/Customization.h"
+#include "shell/States.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace lm {
+
+namespace {
+
+// Taxpayer fields of the General tab.
+constexpr int kTaxpayerId = 1;
+constexpr int kFolderId = 2;
+constexpr int kLocalAcctNumber = 23;
+
+// Audit fields with a control of their own kind.
+constexpr int kTaxType = 1;
+constexpr int kLocationId = 2;
+constexpr int kLicenseNumber = 3;
+constexpr int kAuditControlNumber = 4;
+constexpr int kBusinessType = 6;
+constexpr int kOwnership = 10;
+constexpr int kWithinCityLimits = 13;
+constexpr int kReportingInterval = 17;
+constexpr int kSchedulesUsed = 18;
+constexpr int kAuditStatus = 19;
+constexpr int kBusinessCategory = 45;
+// Interest Date, Report Date, Tax, Penalty, Interest, Total: written by the report engine.
+bool IsResultField(int field)
+{
+    return field == kSchedulesUsed || (field >= 28 && field <= 33);
+}
+
+const QString kHintSection = QStringLiteral("Taxpayer Hints");
+
+// An amount of the audit grid as stored, shown with separators and cents.
+QString AmountText(const QString &stored)
+{
+    return stored.trimmed().isEmpty() ? QString() : FormatAmount(ParseNumber(stored));
+}
+
+QTableWidgetItem *GridItem(const QString &text, bool amount)
+{
+    auto *item = new QTableWidgetItem(amount ? AmountText(text) : text);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    item->setTextAlignment(Qt::Alignment(amount ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter));
+    return item;
+}
+
+QStringList ComboTexts(const QComboBox *combo)
+{
+    QStringList texts;
+    for (int i = 0; i < combo->count(); ++i)
+        texts << combo->itemText(i);
+    return texts;
+}
+
+} // namespace
+
+TTaxpayerPage::TTaxpayerPage(QWidget *parent) : TWorkbenchPage(parent)
+{
+    setObjectName(QStringLiteral("TaxpayerPage"));
+    m_tabs = new QTabWidget;
+    m_tabs->setObjectName(QStringLiteral("TaxpayerTabs"));
+    m_tabs->addTab(BuildGeneralTab(), QStringLiteral("General"));
+    m_auditPanel = BuildAuditPanel();
+    m_auditPanel->hide();
+    connect(m_tabs, &QTabWidget::currentChanged, this, &TTaxpayerPage::TabChanged);
+
+    m_notes = new QPlainTextEdit;
+    m_notes->setObjectName(QStringLiteral("Notes"));
+    m_notes->installEventFilter(this);
+    connect(m_notes, &QPlainTextEdit::textChanged, this, &TTaxpayerPage::NotesChanged);
+
+    m_stack = new QStackedWidget;
+    m_stack->addWidget(m_tabs);
+    m_stack->addWidget(m_notes);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(m_stack);
+
+    BuildCommands();
+    m_lists.Load();
+    QPointer<TTaxpayerPage> self(this);
+    SystemTables().AddLoadListener([self] {
+        if (self)
+            self->ReloadLists();
+    });
+    RegisterFolderClient(this);
+    UpdateCommands();
+}
+
+TTaxpayerPage::~TTaxpayerPage()
+{
+    UnregisterFolderClient(this);
+    // The toolbar lives in the main window while the page is hosted; it is the page's all the same.
+    delete m_toolBar.data();
+}
+
+// ---- building
+
+void TTaxpayerPage::Bind(QWidget *control, int field, bool audit)
+{
+    control->setObjectName(audit ? AuditControlName(field) : TaxpayerControlName(field));
+    (audit ? m_auditControls : m_taxpayerControls).insert(field, control);
+    m_fieldOf.insert(control, field);
+    m_isAuditControl.insert(control, audit);
+    control->installEventFilter(this);
+}
+
+QLineEdit *TTaxpayerPage::AddEdit(int field, bool audit)
+{
+    auto *edit = new QLineEdit;
+    Bind(edit, field, audit);
+    if (audit && IsResultField(field)) {
+        edit->setReadOnly(true);
+        return edit;
+    }
+    if (audit && field == kLocationId) {
+        // Taken when left (or on Enter): a name half typed could be refused as another audit's.
+        connect(edit, &QLineEdit::returnPressed, this, [this] { CommitLocationId(); });
+        return edit;
+    }
+    connect(edit, &QLineEdit::textEdited, this, [this, field, audit](const QString &text) {
+        if (audit)
+            AuditEdited(field, text);
+        else
+            TaxpayerEdited(field, text);
+    });
+    return edit;
+}
+
+QComboBox *TTaxpayerPage::AddCombo(int field)
+{
+    auto *combo = new QComboBox;
+    combo->setEditable(false);
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(16);
+    Bind(combo, field, true);
+    connect(combo, &QComboBox::activated, this, [this, field, combo] { ComboChosen(field, combo->currentText()); });
+    return combo;
+}
+
+QLabel *TTaxpayerPage::AddLabel(QWidget *control, const QString &caption)
+{
+    auto *label = new QLabel(caption);
+    label->setObjectName(control->objectName() + QStringLiteral("Label"));
+    label->setBuddy(control);
+    return label;
+}
+
+QWidget *TTaxpayerPage::BuildGeneralTab()
+{
+    auto *content = new QWidget;
+    auto *grid = new QGridLayout;
+    // Rows of (field, caption); a blank caption continues the field above.
+    const std::pair<int, const char *> left[] = {
+        {kTaxpayerId, "Taxpayer ID (SID)"}, {kLocalAcctNumber, "Local Acct Number"}, {kFolderId, "Folder ID"},
+        {3, "FEIN"}, {4, "Legal Name"}, {5, "DBA"}, {6, "Mailing Address"}, {7, ""}, {8, "Record Location"}, {9, ""},
+        {22, "Number of Locations"},
+    };
+    const std::pair<int, const char *> right[] = {
+        {10, "Contact"}, {11, "E-Mail"}, {12, "Title"}, {13, "Telephone"}, {14, "Fax"}, {15, "Date Case Started"},
+        {16, "Date Case Completed"}, {17, "Taxpayer 1"}, {18, "Taxpayer 2"}, {19, "Taxpayer 3"}, {20, "Taxpayer 4"},
+        {21, "Taxpayer 5"},
+    };
+    int row = 0;
+    for (const auto &[field, caption] : left) {
+        QLineEdit *edit = AddEdit(field, false);
+        if (*caption)
+            grid->addWidget(AddLabel(edit, QLatin1String(caption)), row, 0);
+        grid->addWidget(edit, row++, 1);
+    }
+    row = 0;
+    for (const auto &[field, caption] : right) {
+        QLineEdit *edit = AddEdit(field, false);
+        grid->addWidget(AddLabel(edit, QLatin1String(caption)), row, 3);
+        grid->addWidget(edit, row++, 4);
+    }
+    grid->setColumnMinimumWidth(2, 16);
+    grid->setColumnStretch(1, 3);
+    grid->setColumnStretch(4, 2);
+
+    auto *poa = new QGroupBox(QStringLiteral("Power of Attorney"));
+    auto *poaGrid = new QGridLayout(poa);
+    const std::pair<int, const char *> poaFields[] = {
+        {24, "POA Name"}, {25, "POA Mailing Address"}, {26, ""}, {27, "POA E-Mail"}, {28, "POA Telephone"},
+        {29, "POA Fax"},
+    };
+    int poaRow = 0;
+    for (const auto &[field, caption] : poaFields) {
+        QLineEdit *edit = AddEdit(field, false);
+        const int column = poaRow < 3 ? 0 : 3;
+        const int line = poaRow < 3 ? poaRow : poaRow - 3;
+        if (*caption)
+            poaGrid->addWidget(AddLabel(edit, QLatin1String(caption)), line, column);
+        poaGrid->addWidget(edit, line, column + 1);
+        ++poaRow;
+    }
+    poaGrid->setColumnMinimumWidth(2, 16);
+    poaGrid->setColumnStretch(1, 3);
+    poaGrid->setColumnStretch(4, 2);
+
+    m_entityId = new QLabel;
+    m_entityId->setObjectName(QStringLiteral("EntityIDLabel"));
+    m_gridCaption = new QLabel(QStringLiteral("Audits:"));
+    m_gridCaption->setObjectName(QStringLiteral("AuditsLabel"));
+    m_auditGrid = new QTableWidget(0, 5);
+    m_auditGrid->setObjectName(QStringLiteral("AuditGrid"));
+    m_auditGrid->setHorizontalHeaderLabels({QStringLiteral("Audit"), QStringLiteral("Tax"), QStringLiteral("Interest"),
+                                            QStringLiteral("Penalty"), QStringLiteral("Total")});
+    m_auditGrid->verticalHeader()->hide();
+    m_auditGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_auditGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_auditGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_auditGrid->setMinimumHeight(120);
+    m_gridCaption->setBuddy(m_auditGrid);
+
+    auto *layout = new QVBoxLayout(content);
+    layout->addLayout(grid);
+    layout->addWidget(poa);
+    layout->addWidget(m_entityId);
+    layout->addWidget(m_gridCaption);
+    layout->addWidget(m_auditGrid, 1);
+
+    auto *scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("GeneralTab"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(content);
+    return scroll;
+}
+
+QWidget *TTaxpayerPage::BuildAuditPanel()
+{
+    auto *audit = new QGroupBox(QStringLiteral("Audit"));
+    auto *auditGrid = new QGridLayout(audit);
+    auto row = [](QGridLayout *grid, int line, int column, QLabel *label, QWidget *control, int span = 1) {
+        grid->addWidget(label, line, column);
+        grid->addWidget(control, line, column + 1, 1, span);
+    };
+    QComboBox *taxType = AddCombo(kTaxType);
+    row(auditGrid, 0, 0, AddLabel(taxType, QStringLiteral("Tax Type")), taxType);
+    QLineEdit *location = AddEdit(kLocationId, true);
+    row(auditGrid, 0, 2, AddLabel(location, QStringLiteral("Location ID")), location);
+    QLineEdit *license = AddEdit(kLicenseNumber, true);
+    row(auditGrid, 1, 0, AddLabel(license, QStringLiteral("File Number")), license);
+    QLineEdit *control = AddEdit(kAuditControlNumber, true);
+    row(auditGrid, 1, 2, AddLabel(control, QStringLiteral("Audit Control #")), control);
+    QLineEdit *tradeName = AddEdit(5, true);
+    row(auditGrid, 2, 0, AddLabel(tradeName, QStringLiteral("Trade/DBA Name")), tradeName, 3);
+    QComboBox *category = AddCombo(kBusinessCategory);
+    row(auditGrid, 3, 0, AddLabel(category, QStringLiteral("Business Category")), category);
+    QLineEdit *sic = AddEdit(7, true);
+    row(auditGrid, 3, 2, AddLabel(sic, QStringLiteral("SIC Code")), sic);
+    QComboBox *type = AddCombo(kBusinessType);
+    row(auditGrid, 4, 0, AddLabel(type, QStringLiteral("Business Type")), type, 3);
+    QLineEdit *address1 = AddEdit(8, true);
+    row(auditGrid, 5, 0, AddLabel(address1, QStringLiteral("Location Address")), address1, 3);
+    auditGrid->addWidget(AddEdit(9, true), 6, 1, 1, 3);
+    QComboBox *ownership = AddCombo(kOwnership);
+    row(auditGrid, 7, 0, AddLabel(ownership, QStringLiteral("Ownership")), ownership);
+    QLineEdit *other = AddEdit(11, true);
+    row(auditGrid, 7, 2, AddLabel(other, QStringLiteral("Other")), other);
+    QLineEdit *county = AddEdit(12, true);
+    row(auditGrid, 8, 0, AddLabel(county, QStringLiteral("County Code")), county);
+    QLineEdit *city = AddEdit(14, true);
+    row(auditGrid, 8, 2, AddLabel(city, QStringLiteral("City Code")), city);
+    auto *cityLimits = new QCheckBox(QStringLiteral("Within City Limits"));
+    Bind(cityLimits, kWithinCityLimits, true);
+    connect(cityLimits, &QCheckBox::clicked, this,
+            [this](bool checked) { AuditEdited(kWithinCityLimits, CheckedText(checked)); });
+    auditGrid->addWidget(cityLimits, 9, 1);
+    auditGrid->setColumnStretch(1, 1);
+    auditGrid->setColumnStretch(3, 1);
+
+    auto *period = new QGroupBox(QStringLiteral("Period and Status"));
+    auto *periodGrid = new QGridLayout(period);
+    QLineEdit *beginning = AddEdit(15, true);
+    row(periodGrid, 0, 0, AddLabel(beginning, QStringLiteral("Beginning Period")), beginning);
+    QLineEdit *ending = AddEdit(16, true);
+    row(periodGrid, 1, 0, AddLabel(ending, QStringLiteral("Ending Period")), ending);
+    QComboBox *interval = AddCombo(kReportingInterval);
+    row(periodGrid, 2, 0, AddLabel(interval, QStringLiteral("Reporting Interval")), interval);
+    QComboBox *status = AddCombo(kAuditStatus);
+    row(periodGrid, 3, 0, AddLabel(status, QStringLiteral("Audit Status")), status);
+    m_statusCode = new QLabel;
+    m_statusCode->setObjectName(QStringLiteral("AuditStatusCode"));
+    periodGrid->addWidget(m_statusCode, 3, 2);
+    QLineEdit *started = AddEdit(20, true);
+    row(periodGrid, 4, 0, AddLabel(started, QStringLiteral("Date Audit Started")), started);
+    QLineEdit *completed = AddEdit(21, true);
+    row(periodGrid, 5, 0, AddLabel(completed, QStringLiteral("Date Audit Completed")), completed);
+    periodGrid->setColumnStretch(1, 1);
+    periodGrid->setRowStretch(6, 1);
+
+    auto *auditors = new QGroupBox(QStringLiteral("Auditors"));
+    auto *auditorGrid = new QGridLayout(auditors);
+    const char *const headings[] = {"Auditor ID", "Auditor Name", "Percent", "Hours"};
+    for (int column = 0; column < 4; ++column)
+        auditorGrid->addWidget(new QLabel(QLatin1String(headings[column])), 0, column);
+    // Auditor ID and name n are fields 22 + 2(n-1) and 23 + 2(n-1); percent and hours 39 + 2(n-1), 40 + 2(n-1).
+    for (int n = 0; n < 3; ++n) {
+        const int fields[] = {22 + 2 * n, 23 + 2 * n, 39 + 2 * n, 40 + 2 * n};
+        for (int column = 0; column < 4; ++column)
+            auditorGrid->addWidget(AddEdit(fields[column], true), n + 1, column);
+    }
+    auditorGrid->setColumnStretch(1, 3);
+    for (int n = 0; n < 5; ++n) {
+        QLineEdit *edit = AddEdit(34 + n, true);
+        auditorGrid->addWidget(AddLabel(edit, QStringLiteral("Audit %1").arg(n + 1)), 4 + n, 0);
+        auditorGrid->addWidget(edit, 4 + n, 1, 1, 3);
+    }
+
+    auto *results = new QGroupBox(QStringLiteral("Results"));
+    auto *resultGrid = new QGridLayout(results);
+    QLineEdit *schedules = AddEdit(kSchedulesUsed, true);
+    row(resultGrid, 0, 0, AddLabel(schedules, QStringLiteral("Schedules Used")), schedules, 3);
+    const std::pair<int, const char *> resultFields[] = {
+        {28, "Interest Date"}, {29, "Report Date"}, {30, "Tax"}, {31, "Penalty"}, {32, "Interest"}, {33, "Total"},
+    };
+    int line = 1;
+    int column = 0;
+    for (const auto &[field, caption] : resultFields) {
+        QLineEdit *edit = AddEdit(field, true);
+        if (field >= 30)
+            edit->setAlignment(Qt::AlignRight);
+        row(resultGrid, line, column, AddLabel(edit, QLatin1String(caption)), edit);
+        column = column == 0 ? 2 : 0;
+        line += column == 0 ? 1 : 0;
+    }
+    resultGrid->setColumnStretch(1, 1);
+    resultGrid->setColumnStretch(3, 1);
+    resultGrid->setRowStretch(line + 1, 1);
+
+    auto *panel = new QWidget;
+    panel->setObjectName(QStringLiteral("AuditPanel"));
+    auto *layout = new QGridLayout(panel);
+    layout->addWidget(audit, 0, 0);
+    layout->addWidget(period, 0, 1);
+    layout->addWidget(auditors, 1, 0);
+    layout->addWidget(results, 1, 1);
+    layout->setColumnStretch(0, 3);
+    layout->setColumnStretch(1, 2);
+    layout->setRowStretch(2, 1);
+    return panel;
+}
+
+void TTaxpayerPage::BuildCommands()
+{
+    m_toolBar = new QToolBar(QStringLiteral("Taxpayer"));
+    m_toolBar->setObjectName(QStringLiteral("TaxpayerToolBar"));
+    auto button = [this](const QString &caption, void (TTaxpayerPage::*command)()) {
+        return m_toolBar->addAction(caption, this, command);
+    };
+    m_saveActions << button(QStringLiteral("Save"), &TTaxpayerPage::SaveFolder)
+                  << button(QStringLiteral("Cancel"), &TTaxpayerPage::CancelEdits);
+    m_formActions << button(QStringLiteral("Print"), &TTaxpayerPage::PrintSheet);
+    m_toolBar->addSeparator();
+    m_filingDetailActions << button(QStringLiteral("Filing Detail"), &TTaxpayerPage::OpenFilingDetail)
+                          << button(QStringLiteral("Rebuild FD"), &TTaxpayerPage::RebuildFilingDetail);
+    m_newTabActions << button(QStringLiteral("New Tab"), &TTaxpayerPage::NewTab);
+    m_eraseTabActions << button(QStringLiteral("Erase Tab"), &TTaxpayerPage::EraseTab);
+    m_clearResultsAction = button(QStringLiteral("Clear Results"), &TTaxpayerPage::ClearResults);
+    m_toolBar->addSeparator();
+    m_notesAction = m_toolBar->addAction(QStringLiteral("Notes"));
+    m_notesAction->setCheckable(true);
+    connect(m_notesAction, &QAction::toggled, this, &TTaxpayerPage::ShowNotes);
+    m_formActions << m_notesAction << button(QStringLiteral("Search DB"), &TTaxpayerPage::SearchDatabase);
+
+    m_fileMenu = new QMenu(QStringLiteral("&File"), this);
+    m_saveActions << m_fileMenu->addAction(QStringLiteral("&Save"), this, &TTaxpayerPage::SaveFolder)
+                  << m_fileMenu->addAction(QStringLiteral("&Cancel"), this, &TTaxpayerPage::CancelEdits);
+    m_formActions << m_fileMenu->addAction(QStringLiteral("&Print"), this, &TTaxpayerPage::PrintSheet);
+    m_fileMenu->addSeparator();
+    // Enabled like "Filing Detail", with nothing behind it.
+    m_filingDetailActions << m_fileMenu->addAction(QStringLiteral("&View Filing Detail"))
+                          << m_fileMenu->addAction(QStringLiteral("&Rebuild Filing Detail"), this,
+                                                   &TTaxpayerPage::RebuildFilingDetail);
+    m_newTabActions << m_fileMenu->addAction(QStringLiteral("&New Audit Tab"), this, &TTaxpayerPage::NewTab);
+    m_eraseTabActions << m_fileMenu->addAction(QStringLiteral("&Erase Audit Tab"), this, &TTaxpayerPage::EraseTab);
+    m_fileMenu->addSeparator();
+    m_fileMenu->addAction(QStringLiteral("E&xit"), this, [this] {
+        if (window() != this)
+            window()->close();
+    });
+    connect(m_fileMenu, &QMenu::aboutToShow, this, &TTaxpayerPage::UpdateCommands);
+
+    // The case-management commands come with the case-management link.
+    m_casewellMenu = new QMenu(QStringLiteral("Casewell"), this);
+    m_casewellMenu->addAction(QStringLiteral("Repopulate Data From Casewell"))->setEnabled(false);
+    m_casewellMenu->addAction(QStringLiteral("Release Case and Remove Working Folder"))->setEnabled(false);
+}
+
+QList<QMenu *> TTaxpayerPage::PageMenus() const
+{
+    if (m_form && m_form->Folder().CaseManaged())
+        return {m_fileMenu, m_casewellMenu};
+    return {m_fileMenu};
+}
+
+QWidget *TTaxpayerPage::Control(const QString &name) const
+{
+    for (QWidget *control : m_fieldOf.keys())
+        if (control->objectName() == name)
+            return control;
+    return nullptr;
+}
+
+QAction *TTaxpayerPage::Action(const QString &caption) const
+{
+    for (QAction *action : m_toolBar->actions())
+        if (action->text() == caption)
+            return action;
+    for (QMenu *menu : {m_fileMenu, m_casewellMenu})
+        for (QAction *action : menu->actions())
+            if (action->text() == caption)
+                return action;
+    return nullptr;
+}
+
+TReportStatusForm *TTaxpayerPage::StatusWindow() const
+{
+    return m_status;
+}
+
+// ---- the open folder
+
+bool TTaxpayerPage::ShowTaxpayerPage()
+{
+    TAudit *folder = CurrentAudit();
+    if (!folder)
+        return false;
+    m_form = std::make_unique<TTaxpayerForm>(*folder, m_lists);
+    ApplyCaptions();
+    RebuildTabs();
+    ShowValues();
+    if (IWorkbenchHost *host = WorkbenchHost())
+        host->HostPage(this);
+    // Hosted already: the Casewell menu may have come or gone with the folder.
+    emit PageCommandsChanged();
+    return true;
+}
+
+bool TTaxpayerPage::OpenFile(const QString &path)
+{
+    const TAudit *folder = CurrentAudit();
+    if (!folder || QFileInfo(path).absolutePath().compare(QDir(folder->FolderPath()).absolutePath(),
+                                                          Qt::CaseInsensitive) != 0)
+        return false;
+    return ShowTaxpayerPage();
+}
+
+bool TTaxpayerPage::MayCloseFolder()
+{
+    if (!m_saving)
+        LetGoOfFolder();
+    return true;
+}
+
+// The folder goes (closed, or another opened): nothing of it is kept, and a
+// hosted page gives way to the explorer.
+void TTaxpayerPage::LetGoOfFolder()
+{
+    if (!m_form)
+        return;
+    m_form.reset();
+    m_notesAction->setChecked(false);
+    RebuildTabs();
+    ShowValues();
+    if (isVisible())
+        if (IWorkbenchHost *host = WorkbenchHost())
+            host->ShowExplorerView();
+}
+
+void TTaxpayerPage::ReloadLists()
+{
+    m_lists.Load();
+    if (m_form && m_form->OnAuditTab())
+        ShowAuditValues();
+}
+
+void TTaxpayerPage::FolderFilesChanged()
+{
+    if (IWorkbenchHost *host = WorkbenchHost())
+        host->FolderFilesChanged();
+}
+
+// ---- captions and customisation
+
+void TTaxpayerPage::ApplyCaptions()
+{
+    QList<QWidget *> controls = m_fieldOf.keys();
+    const bool customised = Customization().IsLoaded();
+    if (!customised) {
+        const bool alabama = StateIndex() == kAlabama;
+        auto show = [this](QWidget *control, bool visible) {
+            control->setVisible(visible);
+            if (auto *label = findChild<QLabel *>(control->objectName() + QStringLiteral("Label")))
+                label->setVisible(visible);
+        };
+        show(m_taxpayerControls.value(kLocalAcctNumber), alabama);
+        show(m_taxpayerControls.value(kTaxpayerId), !alabama);
+        auto caption = [this](int field, const QString &text) {
+            const QString name = m_auditControls.value(field)->objectName() + QStringLiteral("Label");
+            if (auto *label = m_auditPanel->findChild<QLabel *>(name))
+                label->setText(text);
+        };
+        caption(kLicenseNumber, alabama ? QStringLiteral("State Acct Number") : QStringLiteral("File Number"));
+        caption(kAuditControlNumber, alabama ? QStringLiteral("Petition Case#") : QStringLiteral("Audit Control #"));
+        for (QWidget *control : std::as_const(controls)) {
+            const QString hint = Customization().Hint(kHintSection, control->objectName());
+            if (!hint.isEmpty())
+                control->setToolTip(hint);
+        }
+    }
+    const bool integrated = m_form && m_form->Folder().CaseManaged();
+    // The page shows the folder's values: the table's defaults are for the configuration's controls.
+    ApplyCustomisation(controls, m_tabs->widget(0), integrated);
+    ApplyCustomisation({}, m_auditPanel, integrated);
+}
+
+// ---- showing the values
+
+void TTaxpayerPage::RebuildTabs()
+{
+    const bool wasShowing = m_showing;
+    m_showing = true;
+    m_auditPanel->hide();
+    m_auditPanel->setParent(nullptr);
+    while (m_tabs->count() > 1) {
+        QWidget *page = m_tabs->widget(1);
+        m_tabs->removeTab(1);
+        delete page;
+    }
+    const int tabs = m_form ? m_form->TabCount() : 1;
+    for (int tab = 1; tab < tabs; ++tab) {
+        auto *page = new QWidget;
+        new QVBoxLayout(page);
+        page->layout()->setContentsMargins(0, 0, 0, 0);
+        m_tabs->addTab(page, m_form->TabCaption(tab));
+    }
+    m_tabs->setCurrentIndex(m_form ? m_form->CurrentTab() : 0);
+    PlaceAuditPanel();
+    m_showing = wasShowing;
+}
+
+// The one set of audit controls goes onto the audit tab shown.
+void TTaxpayerPage::PlaceAuditPanel()
+{
+    const int current = m_tabs->currentIndex();
+    if (current <= TTaxpayerForm::kGeneralTab) {
+        m_auditPanel->hide();
+        return;
+    }
+    QWidget *page = m_tabs->widget(current);
+    if (m_auditPanel->parentWidget() != page)
+        page->layout()->addWidget(m_auditPanel);
+    m_auditPanel->show();
+}
+
+void TTaxpayerPage::ShowValues()
+{
+    const bool wasShowing = m_showing;
+    m_showing = true;
+    ShowTaxpayerValues();
+    ShowAuditGrid();
+    if (m_form && m_form->OnAuditTab())
+        ShowAuditValues();
+    if (m_form && m_notes->toPlainText() != m_form->Notes())
+        m_notes->setPlainText(m_form->Notes());
+    else if (!m_form)
+        m_notes->clear();
+    m_showing = wasShowing;
+    UpdateCommands();
+}
+
+void TTaxpayerPage::ShowTaxpayerValues()
+{
+    for (auto it = m_taxpayerControls.cbegin(); it != m_taxpayerControls.cend(); ++it) {
+        auto *edit = static_cast<QLineEdit *>(it.value());
+        const QString value = m_form ? m_form->TaxpayerValue(it.key()) : QString();
+        if (edit->text() != value) {
+            edit->setText(value);
+            edit->setCursorPosition(0);
+        }
+    }
+    if (QWidget *folderId = m_taxpayerControls.value(kFolderId))
+        static_cast<QLineEdit *>(folderId)->setReadOnly(!m_form || !m_form->CanEditFolderId());
+    m_entityId->setText(m_form ? m_form->EntityIdLabel() : QString());
+    m_entityId->setVisible(!m_entityId->text().isEmpty());
+}
+
+void TTaxpayerPage::ShowAuditGrid()
+{
+    const std::vector<TAuditGridRow> rows = m_form ? m_form->AuditGridRows() : std::vector<TAuditGridRow>();
+    m_auditGrid->setRowCount(0);
+    const bool any = !rows.empty();
+    m_gridCaption->setVisible(any);
+    m_auditGrid->setVisible(any);
+    if (!any)
+        return;
+    m_auditGrid->setRowCount(int(rows.size()) + 1);
+    auto fill = [this](int line, const TAuditGridRow &row) {
+        m_auditGrid->setItem(line, 0, GridItem(row.Audit, false));
+        m_auditGrid->setItem(line, 1, GridItem(row.Tax, true));
+        m_auditGrid->setItem(line, 2, GridItem(row.Interest, true));
+        m_auditGrid->setItem(line, 3, GridItem(row.Penalty, true));
+        m_auditGrid->setItem(line, 4, GridItem(row.Total, true));
+    };
+    for (size_t i = 0; i < rows.size(); ++i)
+        fill(int(i), rows[i]);
+    // The footer: the case totals in bold below the audits.
+    TAuditGridRow totals = m_form->CaseTotals();
+    totals.Audit = QStringLiteral("Case Totals");
+    const int footer = int(rows.size());
+    fill(footer, totals);
+    for (int column = 0; column < 5; ++column) {
+        QTableWidgetItem *item = m_auditGrid->item(footer, column);
+        QFont font = item->font();
+        font.setBold(true);
+        item->setFont(font);
+        item->setBackground(palette().alternateBase());
+    }
+}
+
+QStringList TTaxpayerPage::ComboItems(int field) const
+{
+    switch (field) {
+    case kTaxType:
+        return m_lists.TaxTypes();
+    case kBusinessCategory:
+        return m_lists.BusinessCategories();
+    case kBusinessType:
+        return m_form ? m_form->BusinessTypeChoices() : QStringList();
+    case kOwnership:
+        return m_lists.OwnershipTypes();
+    case kReportingInterval:
+        return ReportingIntervals();
+    case kAuditStatus:
+        return m_lists.AuditStatuses();
+    default:
+        return {};
+    }
+}
+
+// A value outside the list is shown as stored, not dropped.
+void TTaxpayerPage::ShowCombo(QComboBox *combo, const QStringList &items, const QString &value)
+{
+    QStringList shown = items;
+    if (!value.isEmpty() && !shown.contains(value))
+        shown << value;
+    if (ComboTexts(combo) != shown) {
+        combo->clear();
+        combo->addItems(shown);
+    }
+    combo->setCurrentIndex(value.isEmpty() ? -1 : int(shown.indexOf(value)));
+}
+
+void TTaxpayerPage::ShowAuditValues()
+{
+    const bool wasShowing = m_showing;
+    m_showing = true;
+    for (auto it = m_auditControls.cbegin(); it != m_auditControls.cend(); ++it) {
+        const QString value = m_form ? m_form->AuditValue(it.key()) : QString();
+        if (auto *combo = qobject_cast<QComboBox *>(it.value())) {
+            ShowCombo(combo, ComboItems(it.key()), value);
+        } else if (auto *check = qobject_cast<QCheckBox *>(it.value())) {
+            check->setChecked(IsCheckedText(value));
+        } else if (auto *edit = qobject_cast<QLineEdit *>(it.value()); edit->text() != value) {
+            edit->setText(value);
+            edit->setCursorPosition(0);
+        }
+    }
+    m_statusCode->setText(m_form ? m_form->StatusLabel() : QString());
+    m_showing = wasShowing;
+}
+
+void TTaxpayerPage::RecaptionTab()
+{
+    if (m_form && m_form->OnAuditTab())
+        m_tabs->setTabText(m_form->CurrentTab(), m_form->TabCaption(m_form->CurrentTab()));
+}
+
+void TTaxpayerPage::UpdateCommands()
+{
+    const bool form = m_form != nullptr;
+    for (QAction *action : std::as_const(m_saveActions))
+        action->setEnabled(form && m_form->CanSave());
+    for (QAction *action : std::as_const(m_filingDetailActions))
+        action->setEnabled(form && m_form->CanUseFilingDetail());
+    for (QAction *action : std::as_const(m_newTabActions))
+        action->setEnabled(form && m_form->CanAddAudits());
+    for (QAction *action : std::as_const(m_eraseTabActions))
+        action->setEnabled(form && m_form->CanEraseTab());
+    for (QAction *action : std::as_const(m_formActions))
+        action->setEnabled(form);
+    m_clearResultsAction->setEnabled(form && m_form->OnAuditTab());
+}
+
+// ---- edits
+
+void TTaxpayerPage::TaxpayerEdited(int field, const QString &value)
+{
+    if (m_showing || !m_form)
+        return;
+    m_form->SetTaxpayerValue(field, value);
+    UpdateCommands();
+}
+
+void TTaxpayerPage::AuditEdited(int field, const QString &value)
+{
+    if (m_showing || !m_form || !m_form->OnAuditTab())
+        return;
+    if (!m_form->SetAuditValue(field, value)) {
+        ShowAuditValues();
+        return;
+    }
+    if (field == kTaxType || field == kLocationId)
+        RecaptionTab();
+    if (field == kAuditStatus)
+        m_statusCode->setText(m_form->StatusLabel());
+    UpdateCommands();
+}
+
+void TTaxpayerPage::ComboChosen(int field, const QString &value)
+{
+    if (m_showing || !m_form || !m_form->OnAuditTab())
+        return;
+    if (field == kBusinessCategory)
+        m_form->ChooseBusinessCategory(value);
+    else if (field == kBusinessType)
+        m_form->ChooseBusinessType(value);
+    else
+        AuditEdited(field, value);
+    ShowAuditValues();
+    UpdateCommands();
+}
+
+// A command run from the toolbar leaves no field: a Location ID typed is taken first.
+void TTaxpayerPage::TakeTypedLocation()
+{
+    if (m_form && m_form->OnAuditTab())
+        CommitLocationId();
+}
+
+bool TTaxpayerPage::CommitLocationId()
+{
+    auto *edit = static_cast<QLineEdit *>(m_auditControls.value(kLocationId));
+    if (!m_form || !m_form->OnAuditTab() || edit->text() == m_form->AuditValue(kLocationId))
+        return true;
+    AuditEdited(kLocationId, edit->text());
+    return edit->text() == m_form->AuditValue(kLocationId);
+}
+
+void TTaxpayerPage::LeaveField(QWidget *control)
+{
+    if (!m_form || m_showing)
+        return;
+    const int field = m_fieldOf.value(control);
+    if (m_isAuditControl.value(control)) {
+        if (!m_form->OnAuditTab())
+            return;
+        if (field == kLocationId)
+            CommitLocationId();
+        m_form->LeaveAuditField(field);
+        ShowAuditValues();
+    } else {
+        m_form->LeaveTaxpayerField(field);
+        ShowTaxpayerValues();
+    }
+    UpdateCommands();
+}
+
+bool TTaxpayerPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_notes && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_F7
+            && !(key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
+            InsertNotesTimeStamp();
+            return true;
+        }
+    }
+    if (event->type() == QEvent::FocusOut && m_fieldOf.contains(static_cast<QWidget *>(watched))) {
+        // A message box or a drop-down list taking the focus does not leave the field.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            LeaveField(static_cast<QWidget *>(watched));
+    }
+    return TWorkbenchPage::eventFilter(watched, event);
+}
+
+void TTaxpayerPage::TabChanged(int index)
+{
+    if (m_showing || !m_form || index < 0)
+        return;
+    // The field that has the focus is left on the tab it belongs to.
+    QWidget *focused = QApplication::focusWidget();
+    if (m_fieldOf.contains(focused)) {
+        LeaveField(focused);
+        m_showing = true;
+        focused->clearFocus();
+        m_showing = false;
+    }
+    m_notesAction->setChecked(false);
+    m_form->SelectTab(index);
+    if (m_tabs->count() != m_form->TabCount()) {
+        RebuildTabs();
+    } else {
+        PlaceAuditPanel();
+        for (int tab = 1; tab < m_tabs->count(); ++tab)
+            m_tabs->setTabText(tab, m_form->TabCaption(tab));
+    }
+    ShowValues();
+    if (m_form->OnAuditTab()) {
+        if (m_form->AuditValue(kTaxType).isEmpty())
+            m_auditControls.value(kTaxType)->setFocus();
+    } else if (m_form->TaxpayerValue(kTaxpayerId).isEmpty()) {
+        m_taxpayerControls.value(kTaxpayerId)->setFocus();
+    }
+}
+
+void TTaxpayerPage::NotesChanged()
+{
+    if (m_showing || !m_form)
+        return;
+    m_form->SetNotes(m_notes->toPlainText());
+    UpdateCommands();
+}
+
+void TTaxpayerPage::InsertNotesTimeStamp()
+{
+    m_notes->insertPlainText(NotesTimeStamp(QDateTime::currentDateTime()) + u'\n');
+}
+
+// ---- commands
+
+void TTaxpayerPage::SaveFolder()
+{
+    TakeTypedLocation();
+    if (!m_form)
+        return;
+    m_form->SetNotes(m_notes->toPlainText());
+    m_saving = true;
+    m_form->Save();
+    m_saving = false;
+    RebuildTabs();
+    ShowValues();
+    FolderFilesChanged();
+}
+
+void TTaxpayerPage::CancelEdits()
+{
+    if (!m_form)
+        return;
+    m_form->Cancel();
+    RebuildTabs();
+    ShowValues();
+}
+
+void TTaxpayerPage::PrintSheet()
+{
+    TakeTypedLocation();
+    if (!m_form)
+        return;
+    if (!m_status)
+        m_status = new TReportStatusForm(this);
+    m_status->Start();
+    TReportPrinter printer;
+    printer.SetProgress(m_status);
+    bool printed = false;
+    try {
+        printed = printer.PrintTaxpayerSheet(m_form->Folder());
+    } catch (const EFailure &failure) {
+        // Aborting included: its message is the one the user reads.
+        m_status->Finish();
+        ShowError(failure.Message());
+        return;
+    }
+    m_status->Finish();
+    const QString report = ProgramFilePath(QStringLiteral("LastReport.RPT"));
+    if (!printed) {
+        ShowError(QStringLiteral("The taxpayer information sheet could not be written to %1: %2")
+                      .arg(report, printer.ErrorText()));
+        return;
+    }
+    TPreviewForm *preview = ReportPreview();
+    if (!preview) {
+        ShowInformation(QStringLiteral("The report was written to %1.").arg(report));
+        return;
+    }
+    // A report not yet saved is offered for saving before the sheet takes its place.
+    if (!preview->PendingName().isEmpty() && !preview->LeavePage())
+        return;
+    preview->ShowReport(report, QString());
+}
+
+void TTaxpayerPage::OpenFilingDetail()
+{
+    TakeTypedLocation();
+    if (!m_form || !m_form->CanUseFilingDetail())
+        return;
+    const int index = m_form->CurrentAuditIndex();
+    if (index < 0)
+        return;
+    m_form->Folder().OpenFilingDetail(index);
+    FolderFilesChanged();
+}
+
+void TTaxpayerPage::RebuildFilingDetail()
+{
+    TakeTypedLocation();
+    if (!m_form || !m_form->CanUseFilingDetail())
+        return;
+    const int index = m_form->CurrentAuditIndex();
+    if (index < 0)
+        return;
+    const QStringList rebuilt = m_form->Folder().RebuildAllFilingDetail(index);
+    FolderFilesChanged();
+    IFolderClient *editor = FolderClientFor(fkFilingDetail);
+    for (const QString &path : rebuilt)
+        if (editor)
+            editor->OpenFile(path);
+}
+
+void TTaxpayerPage::NewTab()
+{
+    TakeTypedLocation();
+    if (!m_form || !m_form->CanAddAudits())
+        return;
+    m_form->NewTab();
+    RebuildTabs();
+    ShowValues();
+}
+
+void TTaxpayerPage::EraseTab()
+{
+    TakeTypedLocation();
+    if (!m_form || !m_form->CanEraseTab() || !m_form->EraseTab())
+        return;
+    RebuildTabs();
+    ShowValues();
+}
+
+void TTaxpayerPage::ClearResults()
+{
+    TakeTypedLocation();
+    if (!m_form || !m_form->OnAuditTab())
+        return;
+    m_form->ClearResults();
+    ShowValues();
+}
+
+void TTaxpayerPage::ShowNotes(bool shown)
+{
+    if (m_notesAction->isChecked() != shown)
+        m_notesAction->setChecked(shown);
+    m_stack->setCurrentWidget(shown && m_form ? static_cast<QWidget *>(m_notes) : m_tabs);
+    if (shown && m_form)
+        m_notes->setFocus();
+}
+
+void TTaxpayerPage::SearchDatabase()
+{
+    TakeTypedLocation();
+    if (!m_form)
+        return;
+    TDatabaseSearchDlg dialog(this);
+    if (!dialog.Prepare(StateSystemFolder()) || m_dialogRunner(dialog) != QDialog::Accepted)
+        return;
+    m_form->ApplySearchValues(dialog.ChosenValues());
+    RebuildTabs();
+    ShowValues();
+}
+
+} // namespace lm
