@@ -187,7 +187,10 @@ QLabel *TTaxpayerPage::AddLabel(QWidget *control, const QString &caption)
 QWidget *TTaxpayerPage::BuildGeneralTab()
 {
     auto *content = new QWidget;
-    auto *grid = new QGridLayout;
+    // Two grids side by side, so that a hidden field (Taxpayer ID or Local Acct
+    // Number, by state) leaves no gap in its column.
+    auto *leftGrid = new QGridLayout;
+    auto *rightGrid = new QGridLayout;
     // Rows of (field, caption); a blank caption continues the field above.
     const std::pair<int, const char *> left[] = {
         {kTaxpayerId, "Taxpayer ID (SID)"}, {kLocalAcctNumber, "Local Acct Number"}, {kFolderId, "Folder ID"},
@@ -203,18 +206,24 @@ QWidget *TTaxpayerPage::BuildGeneralTab()
     for (const auto &[field, caption] : left) {
         QLineEdit *edit = AddEdit(field, false);
         if (*caption)
-            grid->addWidget(AddLabel(edit, QLatin1String(caption)), row, 0);
-        grid->addWidget(edit, row++, 1);
+            leftGrid->addWidget(AddLabel(edit, QLatin1String(caption)), row, 0);
+        leftGrid->addWidget(edit, row++, 1);
     }
     row = 0;
     for (const auto &[field, caption] : right) {
         QLineEdit *edit = AddEdit(field, false);
-        grid->addWidget(AddLabel(edit, QLatin1String(caption)), row, 3);
-        grid->addWidget(edit, row++, 4);
+        rightGrid->addWidget(AddLabel(edit, QLatin1String(caption)), row, 0);
+        rightGrid->addWidget(edit, row++, 1);
     }
-    grid->setColumnMinimumWidth(2, 16);
-    grid->setColumnStretch(1, 3);
-    grid->setColumnStretch(4, 2);
+    auto *grid = new QHBoxLayout;
+    for (auto [column, stretch] : {std::pair{leftGrid, 3}, std::pair{rightGrid, 2}}) {
+        auto *top = new QVBoxLayout;
+        top->addLayout(column);
+        top->addStretch(1);
+        if (column == rightGrid)
+            grid->addSpacing(16);
+        grid->addLayout(top, stretch);
+    }
 
     auto *poa = new QGroupBox(QStringLiteral("Power of Attorney"));
     auto *poaGrid = new QGridLayout(poa);
