@@ -158,7 +158,8 @@ bool TTaxpayerDatabase::OpenSql()
     if (driver == kSqlite) {
         QSqlQuery probe(db);
         if (!probe.exec(QStringLiteral("SELECT 1 FROM sqlite_master LIMIT 1"))) {
-            m_error = QStringLiteral("The database %1 could not be read: %2").arg(DatabaseName(), probe.lastError().text());
+            m_error = QStringLiteral("The database %1 could not be read: %2")
+                          .arg(DatabaseName(), probe.lastError().text());
             return false;
         }
     }

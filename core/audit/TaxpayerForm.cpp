@@ -249,8 +249,9 @@ bool TTaxpayerForm::StoreAuditValues(const std::array<QString, kAuditFieldCount>
             if (AuditFileBaseOf(other).compare(AuditFileBaseOf(name), Qt::CaseInsensitive) == 0)
                 ShowError(QStringLiteral("The folder already has an audit named \"") + other + QStringLiteral("\"."));
             else
-                ShowError(QStringLiteral("The audit \"") + other + QStringLiteral("\" keeps its files under the name \"")
-                          + m_folder.Audit(clash).FileBase + QStringLiteral("\" until the folder is saved."));
+                ShowError(QStringLiteral("The audit \"") + other
+                          + QStringLiteral("\" keeps its files under the name \"") + m_folder.Audit(clash).FileBase
+                          + QStringLiteral("\" until the folder is saved."));
             return false;
         }
     }
