@@ -15,6 +15,8 @@
 
 #include "ReportPrinter.h"
 
+#include <QFileInfo>
+
 #include <cstdio>
 #include <optional>
 
@@ -54,6 +56,10 @@ std::optional<TDatabaseDescriptor> FindDescriptor(const QString &name)
     QStringList names;
     for (const QString &path : FindDatabaseDescriptors(StateSystemFolder())) {
         std::optional<TDatabaseDescriptor> descriptor = ReadDatabaseDescriptor(path);
+        if (!descriptor && QFileInfo(path).completeBaseName().compare(name, Qt::CaseInsensitive) == 0) {
+            ShowError(QStringLiteral("%1 could not be read.").arg(BareFileName(path)));
+            return std::nullopt;
+        }
         if (!descriptor)
             continue;
         if (descriptor->Name.compare(name, Qt::CaseInsensitive) == 0)
@@ -123,6 +129,8 @@ int Search(QStringList args)
     }
     if (database.Truncated())
         ShowWarning(QStringLiteral("Only the first %1 records found are shown.").arg(TTaxpayerDatabase::kRecordLimit));
+    if (records.empty())
+        ShowWarning(QStringLiteral("No records were found that match your criteria."));
     if (mapped)
         WriteMapped(*descriptor, records);
     else

@@ -206,7 +206,7 @@ bool TAudit::Load()
     for (int field = 1; field <= kTaxpayerFieldCount; ++field)
         m_taxpayerValues[size_t(field - 1)] = ini.Value(kGeneralSection, TaxpayerFieldKey(field));
     for (const QString &section : ini.Sections()) {
-        if (section.compare(kGeneralSection, Qt::CaseInsensitive) == 0 || !IsValidAuditName(section))
+        if (!IsValidAuditName(section))
             continue;
         TAuditFields &fields = m_audits[size_t(AddAudit(section))];
         for (int field = 1; field <= kAuditFieldCount; ++field)
@@ -404,7 +404,12 @@ void TAudit::ComputeTotals()
 
 bool IsValidAuditName(const QString &name)
 {
-    return !name.trimmed().isEmpty() && !name.contains(u']') && !name.contains(u'\r') && !name.contains(u'\n');
+    // Sections are found trimmed and without regard to case, so an audit named
+    // like the taxpayer section would be read back into it; and a character
+    // the file's code page cannot hold is written as "?".
+    return !name.trimmed().isEmpty() && !name.contains(u']') && !name.contains(u'\r') && !name.contains(u'\n')
+        && name.trimmed().compare(kGeneralSection, Qt::CaseInsensitive) != 0
+        && FromWin1252(ToWin1252(name)) == name;
 }
 
 TAudit *CurrentAudit()

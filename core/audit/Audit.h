@@ -62,8 +62,8 @@ public:
     TAuditFields &Audit(int index) { return m_audits[size_t(index)]; }
     const TAuditFields &Audit(int index) const { return m_audits[size_t(index)]; }
     // Appends an audit with empty values; no duplicate check (callers check first).
-    // A name must not be blank nor hold "]" or a line break (IsValidAuditName):
-    // callers check, as TAXPAYER.INI could not keep it as a section.
+    // A name must pass IsValidAuditName: callers check, as TAXPAYER.INI could
+    // not keep it as a section.
     int AddAudit(const QString &name);
     void DeleteAudit(int index);
     void ClearAudits();
@@ -164,7 +164,9 @@ private:
 // an INI file may be, or a read error).
 std::optional<QString> ReadNotesFile(const QString &path);
 
-// Whether TAXPAYER.INI can keep `name` as a section: not blank, no "]" nor line break.
+// Whether TAXPAYER.INI can keep `name` as an audit's section: not blank, no "]"
+// nor line break, not the taxpayer section's name (in any case, trimmed), and
+// only characters Windows-1252 holds.
 bool IsValidAuditName(const QString &name);
 
 // The open audit folder, or nullptr.

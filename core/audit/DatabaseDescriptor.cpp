@@ -47,6 +47,9 @@ QString TDatabaseDescriptor::DatabasePath() const
 
 QStringList FindDatabaseDescriptors(const QString &folder)
 {
+    // No state chosen: no folder, and not the current directory.
+    if (folder.isEmpty())
+        return {};
     const QDir dir(folder);
     QStringList names;
     for (const QString &name : dir.entryList(QDir::Files))

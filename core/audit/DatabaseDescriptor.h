@@ -47,7 +47,8 @@ struct TDatabaseDescriptor
     QString DatabasePath() const;
 };
 
-// The ".dbi" files of a folder, sorted by name without regard to case.
+// The ".dbi" files of a folder, sorted by name without regard to case; none
+// for an empty folder name.
 QStringList FindDatabaseDescriptors(const QString &folder);
 // Reads a descriptor; nothing when the file cannot be read as INI.
 std::optional<TDatabaseDescriptor> ReadDatabaseDescriptor(const QString &path);

@@ -153,7 +153,22 @@ bool TTaxpayerDatabase::OpenSql()
         m_error = QStringLiteral("The database %1 could not be opened: %2").arg(DatabaseName(), db.lastError().text());
         return false;
     }
-    if (!FindTable(db.tables(QSql::TableType(QSql::Tables | QSql::Views))))
+    // SQLite opens any file and lists no tables of one that is not a
+    // database; only a query tells.
+    if (driver == kSqlite) {
+        QSqlQuery probe(db);
+        if (!probe.exec(QStringLiteral("SELECT 1 FROM sqlite_master LIMIT 1"))) {
+            m_error = QStringLiteral("The database %1 could not be read: %2")
+                          .arg(DatabaseName(), probe.lastError().text());
+            return false;
+        }
+    }
+    const QStringList tables = db.tables(QSql::TableType(QSql::Tables | QSql::Views));
+    if (db.lastError().isValid()) {
+        m_error = QStringLiteral("The database %1 could not be read: %2").arg(DatabaseName(), db.lastError().text());
+        return false;
+    }
+    if (!FindTable(tables))
         return false;
     const QSqlRecord record = db.record(m_table);
     for (int i = 0; i < record.count(); ++i)
@@ -250,9 +265,11 @@ bool TTaxpayerDatabase::SearchSql(const std::vector<std::pair<QString, QString>>
     QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
     const QSqlDriver *driver = db.driver();
     QString sql = QStringLiteral("SELECT * FROM ") + driver->escapeIdentifier(m_table, QSqlDriver::TableName);
+    // PostgreSQL's LIKE heeds case, unlike that of SQLite and of Access.
+    const QString like = db.driverName() == u"QPSQL" ? QStringLiteral(" ILIKE") : QStringLiteral(" LIKE");
     QStringList conditions;
     for (const auto &[field, text] : criteria)
-        conditions << driver->escapeIdentifier(field, QSqlDriver::FieldName) + QStringLiteral(" LIKE ? ESCAPE '\\'");
+        conditions << driver->escapeIdentifier(field, QSqlDriver::FieldName) + like + QStringLiteral(" ? ESCAPE '\\'");
     if (!conditions.isEmpty())
         sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
 

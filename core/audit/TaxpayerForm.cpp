@@ -27,6 +27,9 @@ constexpr int kTotalTax = 32;
 constexpr int kTotalInterest = 33;
 constexpr int kTotalPenalty = 34;
 constexpr int kTotalDue = 35;
+// The General tab's controls edit fields 1 to 29; Entity ID, Reports Printed
+// and the totals are not typed in.
+constexpr int kLastGeneralControl = 29;
 
 // Audit fields.
 constexpr int kTaxType = 1;
@@ -124,7 +127,7 @@ TTaxpayerForm::TTaxpayerForm(TAudit &folder, const TTaxpayerLists &lists)
 
 void TTaxpayerForm::Reload()
 {
-    m_pendingTab = m_folder.AuditCount() == 0;
+    m_pendingTab = m_folder.AuditCount() == 0 && CanAddAudits();
     SelectTab(m_currentTab < TabCount() ? m_currentTab : kGeneralTab);
 }
 
@@ -139,7 +142,7 @@ QString TTaxpayerForm::TabCaption(int tab) const
         return QStringLiteral("General");
     if (tab >= 1 && tab <= m_folder.AuditCount())
         return m_folder.AuditName(tab - 1);
-    return tab < TabCount() ? kNewAuditCaption : QString();
+    return tab >= 0 && tab < TabCount() ? kNewAuditCaption : QString();
 }
 
 int TTaxpayerForm::CurrentAuditIndex() const
@@ -215,23 +218,23 @@ bool TTaxpayerForm::SetAuditValue(int field, const QString &value)
 {
     if (!OnAuditTab() || !IsValidField(field, kAuditFieldCount))
         return false;
-    if (!StoreAuditValue(field, value))
+    std::array<QString, kAuditFieldCount> values = m_auditValues;
+    values[size_t(field - 1)] = value;
+    if (!StoreAuditValues(values, field == kTaxType || field == kLocationId))
         return false;
     if (field == kBusinessCategory)
         m_businessTypeChoices = m_lists.BusinessTypesOf(value);
     return true;
 }
 
-bool TTaxpayerForm::StoreAuditValue(int field, const QString &value)
+bool TTaxpayerForm::StoreAuditValues(const std::array<QString, kAuditFieldCount> &values, bool naming)
 {
-    std::array<QString, kAuditFieldCount> values = m_auditValues;
-    values[size_t(field - 1)] = value;
     const int index = CurrentAuditIndex();
     QString name = TabCaption(m_currentTab);
     // Only Tax Type and Location ID name an audit, so that an audit named
     // otherwise in TAXPAYER.INI keeps its name until one of them is edited.
     const QString taxType = values[size_t(kTaxType - 1)].trimmed();
-    if ((field == kTaxType || field == kLocationId) && !taxType.isEmpty())
+    if (naming && !taxType.isEmpty())
         name = AuditNameOf(taxType, values[size_t(kLocationId - 1)]);
 
     if (index < 0 || name != m_folder.AuditName(index)) {
@@ -242,19 +245,29 @@ bool TTaxpayerForm::StoreAuditValue(int field, const QString &value)
         }
         const int clash = ClashingAudit(name, index);
         if (clash >= 0) {
-            ShowError(QStringLiteral("The folder already has an audit named \"") + m_folder.AuditName(clash)
-                      + QStringLiteral("\"."));
+            const QString other = m_folder.AuditName(clash);
+            if (AuditFileBaseOf(other).compare(AuditFileBaseOf(name), Qt::CaseInsensitive) == 0)
+                ShowError(QStringLiteral("The folder already has an audit named \"") + other + QStringLiteral("\"."));
+            else
+                ShowError(QStringLiteral("The audit \"") + other
+                          + QStringLiteral("\" keeps its files under the name \"") + m_folder.Audit(clash).FileBase
+                          + QStringLiteral("\" until the folder is saved."));
             return false;
         }
     }
 
-    m_auditValues = values;
     if (index < 0) {
+        m_auditValues = values;
         AddAuditOfTab(name);
         return true;
     }
     m_folder.RenameAudit(index, name);
-    m_folder.SetAuditField(name, AuditFieldKey(field), value);
+    // Only what changed here is stored: other fields may have been written
+    // since the tab was loaded (the results of a report).
+    for (int field = 1; field <= kAuditFieldCount; ++field)
+        if (values[size_t(field - 1)] != m_auditValues[size_t(field - 1)])
+            m_folder.SetAuditField(name, AuditFieldKey(field), values[size_t(field - 1)]);
+    m_auditValues = values;
     return true;
 }
 
@@ -269,7 +282,8 @@ int TTaxpayerForm::AddAuditOfTab(const QString &name)
 }
 
 // Equal names would merge their sections in TAXPAYER.INI, equal file bases
-// would share a filing detail.
+// would share a filing detail. A renamed audit keeps its files under its old
+// base until the folder is saved, so that base is taken too.
 int TTaxpayerForm::ClashingAudit(const QString &name, int exceptIndex) const
 {
     const QString base = AuditFileBaseOf(name);
@@ -277,7 +291,8 @@ int TTaxpayerForm::ClashingAudit(const QString &name, int exceptIndex) const
         const QString other = m_folder.AuditName(index);
         if (index != exceptIndex
             && (other.compare(name, Qt::CaseInsensitive) == 0
-                || AuditFileBaseOf(other).compare(base, Qt::CaseInsensitive) == 0))
+                || AuditFileBaseOf(other).compare(base, Qt::CaseInsensitive) == 0
+                || m_folder.Audit(index).FileBase.compare(base, Qt::CaseInsensitive) == 0))
             return index;
     }
     return -1;
@@ -380,7 +395,7 @@ bool TTaxpayerForm::CanAddAudits() const
 
 bool TTaxpayerForm::CanEraseTab() const
 {
-    return OnAuditTab() && !m_folder.CaseManaged();
+    return CurrentAuditIndex() >= 0 && !m_folder.CaseManaged();
 }
 
 bool TTaxpayerForm::CanUseFilingDetail() const
@@ -401,6 +416,9 @@ void TTaxpayerForm::NewTab()
 {
     if (!CanAddAudits())
         return;
+    // From the General tab of a folder without audits no audit was shown.
+    if (m_folder.AuditCount() == 0)
+        SetNewAuditDefaults();
     std::array<QString, kAuditFieldCount> values = m_auditValues;
     for (const int field : kResultFields)
         values[size_t(field - 1)].clear();
@@ -421,12 +439,10 @@ bool TTaxpayerForm::EraseTab()
         return false;
     if (!Confirm(QStringLiteral("Delete the \"") + TabCaption(m_currentTab) + QStringLiteral("\" audit?")))
         return false;
-    const int index = CurrentAuditIndex();
     const int previous = m_currentTab - 1;
-    if (index >= 0) {
-        m_folder.DeleteAudit(index);
-        m_folder.MarkModified();
-    }
+    m_folder.DeleteAudit(CurrentAuditIndex());
+    m_folder.MarkModified();
+    m_folder.ComputeTotals();
     m_pendingTab = m_folder.AuditCount() == 0;
     m_currentTab = kGeneralTab;
     SelectTab(previous);
@@ -441,22 +457,42 @@ void TTaxpayerForm::ClearResults()
     for (const int field : kResultFields)
         SetAuditValue(field, QString());
     m_folder.MarkModified();
+    m_folder.ComputeTotals();
 }
 
 void TTaxpayerForm::ApplySearchValues(const QHash<QString, QString> &valuesByControl)
 {
-    for (int field = 1; field <= kTaxpayerFieldCount; ++field) {
-        const auto found = valuesByControl.constFind(TaxpayerControlName(field));
-        if (found != valuesByControl.constEnd())
+    // The descriptor's keys are read without regard to case.
+    QHash<QString, QString> values;
+    for (auto found = valuesByControl.constBegin(); found != valuesByControl.constEnd(); ++found)
+        values.insert(found.key().toCaseFolded(), found.value());
+    const auto valueOf = [&values](const QString &control) { return values.constFind(control.toCaseFolded()); };
+
+    for (int field = 1; field <= kLastGeneralControl; ++field) {
+        const auto found = valueOf(TaxpayerControlName(field));
+        if (found != values.constEnd())
             SetTaxpayerValue(field, *found);
     }
     if (!OnAuditTab())
         return;
     for (int field = 1; field <= kAuditFieldCount; ++field) {
-        const auto found = valuesByControl.constFind(AuditControlName(field));
-        if (found != valuesByControl.constEnd())
+        const auto found = valueOf(AuditControlName(field));
+        if (found != values.constEnd() && field != kTaxType && field != kLocationId)
             SetAuditValue(field, *found);
     }
+    // The audit is named once from both, so that no name between them is
+    // checked against the other audits.
+    std::array<QString, kAuditFieldCount> named = m_auditValues;
+    bool naming = false;
+    for (const int field : {kTaxType, kLocationId}) {
+        const auto found = valueOf(AuditControlName(field));
+        if (found != values.constEnd()) {
+            named[size_t(field - 1)] = *found;
+            naming = true;
+        }
+    }
+    if (naming)
+        StoreAuditValues(named, true);
 }
 
 QString TTaxpayerForm::Notes() const

@@ -63,8 +63,8 @@ public:
     const TTaxpayerLists &Lists() const { return m_lists; }
 
     // Builds the tabs from the folder again: "General", one per audit, and one
-    // "NewAudit" tab when the folder has no audit. The current tab stays when it
-    // still exists, else "General" is shown.
+    // "NewAudit" tab when the folder has no audit and may have one added. The
+    // current tab stays when it still exists, else "General" is shown.
     void Reload();
 
     // Tabs.
@@ -126,23 +126,26 @@ public:
     bool CanSave() const;            // Save and Cancel: while the folder is modified
     bool CanEditFolderId() const;    // not in a case-managed folder
     bool CanAddAudits() const;       // New Tab: not in a case-managed folder
-    bool CanEraseTab() const;        // an audit tab of a folder that is not case-managed
+    bool CanEraseTab() const;        // a tab with its audit, of a folder that is not case-managed
     bool CanUseFilingDetail() const; // Filing Detail, Rebuild FD: an audit tab that has its audit
 
     // "New Tab": a new audit holding the values shown (results cleared), with
     // Tax Type, Location ID, License Number, Audit Status and Date Audit
     // Completed then cleared, named "NewAudit" + the number of tabs (the next
-    // free number when taken), shown on a tab of its own.
+    // free number when taken), shown on a tab of its own. In a folder without
+    // audits it starts from the new-audit defaults.
     void NewTab();
     // "Erase Tab": asks "Delete the "<caption>" audit?"; on OK the audit and its
     // tab go and the previous tab is shown. False when not erased.
     bool EraseTab();
     // "Clear Results": Schedules Used and the results (Interest Date, Report
-    // Date, Tax, Penalty, Interest, Total) emptied and stored.
+    // Date, Tax, Penalty, Interest, Total) emptied and stored. This and Erase
+    // Tab compute the case totals again.
     void ClearResults();
-    // Values found by the database search, by control name: every General-tab
-    // field (and audit-tab field when an audit tab is shown) whose control is
-    // named takes its value.
+    // Values found by the database search, by control name (any case): every
+    // General-tab control (fields 1 to 29) and, when an audit tab is shown,
+    // audit-tab control that is named takes its value. Tax Type and Location
+    // ID come last and name the audit together.
     void ApplySearchValues(const QHash<QString, QString> &valuesByControl);
 
     // Notes: an edit stores the text in the folder's notes.
@@ -159,9 +162,13 @@ public:
 private:
     void LoadAuditValues();
     void SetNewAuditDefaults();
-    bool StoreAuditValue(int field, const QString &value);
+    // Stores the audit tab's values in the tab's audit (adding it when the tab
+    // has none); `naming`: Tax Type and Location ID name it. False, after the
+    // message, when the name is refused.
+    bool StoreAuditValues(const std::array<QString, kAuditFieldCount> &values, bool naming);
     int AddAuditOfTab(const QString &name);
-    // The other audit whose name or file base equals `name`'s (any case); -1 when none.
+    // The other audit whose name, file base or file base on disk equals
+    // `name`'s (any case); -1 when none.
     int ClashingAudit(const QString &name, int exceptIndex) const;
     QString FreeNewAuditName(int firstNumber) const;
 

@@ -78,10 +78,14 @@ TEST_F(AuditLoad, ASectionWithABlankNameIsNoAudit)
 
 TEST(AuditNames, WhatTaxpayerIniCanKeepAsASection)
 {
-    for (const char *name : {"Sales Tax", "Lodgings Tax/0012", "Use [City"})
-        EXPECT_TRUE(IsValidAuditName(QString::fromLatin1(name))) << name;
-    for (const char *name : {"", "  ", "Use]", "Sales\nTax", "Sales\rTax"})
-        EXPECT_FALSE(IsValidAuditName(QString::fromLatin1(name))) << name;
+    for (const char *name : {"Sales Tax", "Lodgings Tax/0012", "Use [City", "Café Tax", "Sales € Tax",
+                             "General Information 2"})
+        EXPECT_TRUE(IsValidAuditName(QString::fromUtf8(name))) << name;
+    // The taxpayer section's name would be read back as the taxpayer section;
+    // what Windows-1252 lacks would be written as "?".
+    for (const char *name : {"", "  ", "Use]", "Sales\nTax", "Sales\rTax", "General Information",
+                             " general INFORMATION ", "Tax Ł", "Tax 😀"})
+        EXPECT_FALSE(IsValidAuditName(QString::fromUtf8(name))) << name;
 }
 
 TEST_F(AuditLoad, PathsStayInsideTheFolder)

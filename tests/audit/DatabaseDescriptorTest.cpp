@@ -128,4 +128,11 @@ TEST_F(DatabaseDescriptorTest, FindsTheDescriptorsOfAFolderSortedByName)
     EXPECT_EQ(FindDatabaseDescriptors(m_dir.path()),
               QStringList({m_dir.filePath("A.DBI"), m_dir.filePath("b.dbi"), m_dir.filePath("Z.dbi")}));
     EXPECT_TRUE(FindDatabaseDescriptors(m_dir.filePath("missing")).isEmpty());
+
+    // No folder (no state chosen) is not the current directory.
+    const QString current = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(m_dir.path()));
+    const QStringList found = FindDatabaseDescriptors(QString());
+    QDir::setCurrent(current);
+    EXPECT_TRUE(found.isEmpty()) << found.join(u',').toStdString();
 }

@@ -141,6 +141,23 @@ TEST_F(TaxpayerDatabaseTest, RefusesNamesTheDatabaseDoesNotHave)
     }
     EXPECT_FALSE(QFileInfo::exists(missing));
 
+    // A file that is not a database is said to be one that cannot be read, and left as it is.
+    const QString garbage = m_dir.filePath(QStringLiteral("garbage.db"));
+    const QByteArray bytes(4096, 'x');
+    {
+        QFile file(garbage);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    TDatabaseDescriptor unreadable = Registry();
+    unreadable.DatabaseFile = garbage;
+    const QString error = OpenError(unreadable);
+    EXPECT_TRUE(error.startsWith("The database garbage.db could not be read: ")) << error.toStdString();
+    EXPECT_GT(error.size(), QStringLiteral("The database garbage.db could not be read: ").size());
+    QFile reread(garbage);
+    ASSERT_TRUE(reread.open(QIODevice::ReadOnly));
+    EXPECT_EQ(reread.readAll(), bytes);
+
     TTaxpayerDatabase database(Registry());
     std::vector<TSearchRecord> records;
     EXPECT_FALSE(database.Search({}, records));

@@ -238,12 +238,20 @@ TEST_F(TaxpayerFormTest, TabsAreGeneralThenOnePerAudit)
     EXPECT_FALSE(form.CanSave());
     EXPECT_TRUE(form.EntityIdLabel().isEmpty());
 
-    // A folder without audits shows one tab waiting for its audit.
+    for (const int outside : {-1, 3})
+        EXPECT_EQ(form.TabCaption(outside), "") << outside;
+
+    // A folder without audits shows one tab waiting for its audit; it has no
+    // audit to erase.
     TTaxpayerForm &empty = Open(kNoAudits);
     EXPECT_EQ(Captions(empty), QStringList({"General", "NewAudit"}));
+    EXPECT_EQ(empty.TabCaption(-1), "");
     empty.SelectTab(1);
     EXPECT_EQ(empty.CurrentAuditIndex(), -1);
     EXPECT_FALSE(empty.CanUseFilingDetail());
+    EXPECT_FALSE(empty.CanEraseTab());
+    EXPECT_FALSE(empty.EraseTab());
+    EXPECT_TRUE(m_messages.questions.isEmpty());
     EXPECT_EQ(m_audit->AuditCount(), 0);
 }
 
@@ -297,6 +305,10 @@ TEST_F(TaxpayerFormTest, ANameTakenOrUnfitForTaxpayerIniIsRefused)
         {"Bad]Name", "", "\"Bad]Name\" cannot be the name of an audit."},
         {"/", "", "\"/\" cannot be the name of an audit."},
         {"\\", "N", "\"\\\" cannot be the name of an audit."},
+        // It would be written into the taxpayer section.
+        {"general INFORMATION", "", "\"general INFORMATION\" cannot be the name of an audit."},
+        // TAXPAYER.INI would hold "Tax ?", which another audit may be named too.
+        {"Tax Ł", "", "\"Tax Ł\" cannot be the name of an audit."},
     };
     for (const TCase &c : cases) {
         TTaxpayerForm &form = Open(kTwoAudits);
@@ -357,12 +369,17 @@ TEST_F(TaxpayerFormTest, ANewTabCarriesOnTheAuditShown)
 
 TEST_F(TaxpayerFormTest, ANewTabOverAWaitingTabMakesOneAudit)
 {
-    TTaxpayerForm &form = Open(kNoAudits);
-    form.SelectTab(1);
-    form.NewTab();
-    EXPECT_EQ(Captions(form), QStringList({"General", "NewAudit2"}));
-    EXPECT_EQ(m_audit->AuditCount(), 1);
-    EXPECT_EQ(form.AuditValue(kBusinessName), "Acme Supply");
+    // From the waiting tab or from General: either way the new-audit defaults.
+    for (const int shown : {1, int(TTaxpayerForm::kGeneralTab)}) {
+        TTaxpayerForm &form = Open(kNoAudits);
+        form.SelectTab(shown);
+        form.NewTab();
+        EXPECT_EQ(Captions(form), QStringList({"General", "NewAudit2"})) << shown;
+        ASSERT_EQ(m_audit->AuditCount(), 1) << shown;
+        EXPECT_EQ(form.AuditValue(kBusinessName), "Acme Supply") << shown;
+        EXPECT_EQ(m_audit->Audit(0).Value(kDateAuditStarted), "02/01/2024") << shown;
+        EXPECT_EQ(m_audit->Audit(0).Value(kOwnershipType), "Sole Proprietor") << shown;
+    }
 }
 
 TEST_F(TaxpayerFormTest, EraseAsksThenDropsTheAuditAndShowsThePreviousTab)
@@ -381,12 +398,17 @@ TEST_F(TaxpayerFormTest, EraseAsksThenDropsTheAuditAndShowsThePreviousTab)
     EXPECT_EQ(form.CurrentTab(), 1);
     EXPECT_EQ(form.AuditValue(kLicenseNumber), "L-77");
     EXPECT_TRUE(m_audit->Modified());
+    // The case totals are those of the audits left.
+    EXPECT_EQ(m_audit->GetTaxpayerField("Total Interest"), "20.00"); // empty in the file
 
     // The last audit gone, a tab waits for a new one.
     m_messages.answers = {true};
     EXPECT_TRUE(form.EraseTab());
     EXPECT_EQ(Captions(form), QStringList({"General", "NewAudit"}));
     EXPECT_EQ(form.CurrentTab(), TTaxpayerForm::kGeneralTab);
+    const TAuditGridRow totals = form.CaseTotals();
+    EXPECT_EQ(QStringList({totals.Tax, totals.Interest, totals.Penalty, totals.Total}),
+              QStringList({"0.00", "0.00", "0.00", "0.00"}));
     EXPECT_FALSE(form.EraseTab()); // nothing to erase on General
 }
 
@@ -403,6 +425,9 @@ TEST_F(TaxpayerFormTest, ClearResultsEmptiesTheResultsOnly)
     EXPECT_EQ(audit.Value(kDateAuditCompleted), "03/01/2024");
     EXPECT_EQ(audit.Value(kLicenseNumber), "L-77");
     EXPECT_TRUE(m_audit->Modified());
+    // The case totals follow (they are saved with the folder).
+    EXPECT_EQ(m_audit->GetTaxpayerField("Total Tax"), "0.00");
+    EXPECT_EQ(m_audit->GetTaxpayerField("Total Due"), "0.00");
 }
 
 TEST_F(TaxpayerFormTest, TheFirstAuditStartsFromTheNewAuditDefaults)
@@ -654,6 +679,65 @@ TEST_F(TaxpayerFormTest, SearchValuesFillTheNamedControls)
     form.SelectTab(1);
     form.ApplySearchValues(found);
     EXPECT_EQ(m_audit->Audit(0).Value(kLicenseNumber), "LIC-9");
+
+    // A descriptor's keys are written in any case; Entity ID, Reports Printed
+    // and the totals are no controls of the General tab.
+    QHash<QString, QString> typed = {{"legalNAME", "Harbor Goods"}, {"LICENSENUMBER", "LIC-10"}};
+    for (int field = 30; field <= 35; ++field)
+        typed.insert(TaxpayerControlName(field), "9");
+    form.ApplySearchValues(typed);
+    EXPECT_EQ(form.TaxpayerValue(kLegalName), "Harbor Goods");
+    EXPECT_EQ(m_audit->Audit(0).Value(kLicenseNumber), "LIC-10");
+    for (const char *total : {"Entity ID", "Reports Printed", "Total Penalty"})
+        EXPECT_EQ(m_audit->GetTaxpayerField(total), "") << total;
+    EXPECT_EQ(m_audit->GetTaxpayerField("Total Tax"), "150.00");
+}
+
+TEST_F(TaxpayerFormTest, SearchValuesNameTheAuditOnceFromTaxTypeAndLocation)
+{
+    TTaxpayerForm &form = Open(kTwoAudits);
+    form.SelectTab(2);
+    ASSERT_TRUE(form.SetAuditValue(kLocationId, "0001"));
+    ASSERT_EQ(form.TabCaption(2), "Rental Tax/0001");
+    // Tax Type first would give "Sales Tax/0001", the other audit's name.
+    form.ApplySearchValues({{"LocationID", "0002"}, {"TaxType", "Sales Tax"}, {"CityCode", "PHX"}});
+    EXPECT_TRUE(m_messages.errors.isEmpty()) << m_messages.errors.join('\n').toStdString();
+    EXPECT_EQ(AuditNames(*m_audit), QStringList({"Sales Tax/0001", "Sales Tax/0002"}));
+    EXPECT_EQ(m_audit->Audit(1).Value(kCityCode), "PHX");
+    EXPECT_EQ(m_audit->Audit(1).Value(kLocationId), "0002");
+
+    // A name taken keeps both as they were; the other values are taken.
+    form.ApplySearchValues({{"LocationID", "0001"}, {"CityCode", "TUC"}});
+    EXPECT_EQ(m_messages.errors, QStringList("The folder already has an audit named \"Sales Tax/0001\"."));
+    EXPECT_EQ(AuditNames(*m_audit), QStringList({"Sales Tax/0001", "Sales Tax/0002"}));
+    EXPECT_EQ(form.AuditValue(kLocationId), "0002");
+    EXPECT_EQ(m_audit->Audit(1).Value(kCityCode), "TUC");
+
+    // A tab waiting for its audit gets it, named once.
+    TTaxpayerForm &empty = Open(kNoAudits);
+    empty.SelectTab(1);
+    empty.ApplySearchValues({{"TaxType", "TPT"}, {"LocationID", "0012"}});
+    EXPECT_EQ(AuditNames(*m_audit), QStringList("TPT/0012"));
+    EXPECT_EQ(m_audit->Audit(0).Value(kBusinessName), "Acme Supply");
+}
+
+TEST_F(TaxpayerFormTest, ABaseARenamedAuditStillHasOnDiskIsTaken)
+{
+    TTaxpayerForm &form = Open(kTwoAudits);
+    form.SelectTab(1);
+    ASSERT_TRUE(form.SetAuditValue(kLocationId, "0002")); // its files stay "Sales Tax0001" until saved
+    form.SelectTab(2);
+    ASSERT_TRUE(form.SetAuditValue(kTaxType, "Sales Tax"));
+    EXPECT_FALSE(form.SetAuditValue(kLocationId, "0001"));
+    EXPECT_EQ(m_messages.errors, QStringList("The audit \"Sales Tax/0002\" keeps its files under the name "
+                                             "\"Sales Tax0001\" until the folder is saved."));
+    EXPECT_EQ(AuditNames(*m_audit), QStringList({"Sales Tax/0002", "Sales Tax"}));
+
+    // Once saved, the files have moved and the name is free.
+    ASSERT_TRUE(form.Save());
+    form.SelectTab(2);
+    EXPECT_TRUE(form.SetAuditValue(kLocationId, "0001"));
+    EXPECT_EQ(AuditNames(*m_audit), QStringList({"Sales Tax/0002", "Sales Tax/0001"}));
 }
 
 TEST_F(TaxpayerFormTest, NotesTimeStampsUseTheTwelveHourClock)

@@ -68,6 +68,8 @@ TEST_F(TaxpayerCliTest, PrintsTheRecordsFoundAsCsv)
         const TRun run = Run(QStringList{QStringLiteral("search"), QStringLiteral("taxpayer registry")} + c.Criteria);
         ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
         EXPECT_EQ(run.Out, Heading() + c.Lines) << c.Criteria.join(u' ').toStdString();
+        EXPECT_EQ(run.Err.contains("No records were found that match your criteria.\n"), c.Lines.isEmpty())
+            << c.Criteria.join(u' ').toStdString();
     }
     const TRun all = Run({QStringLiteral("search"), QStringLiteral("Taxpayer Registry")});
     ASSERT_EQ(all.ExitCode, 0) << all.Err.toStdString();
@@ -91,6 +93,7 @@ TEST_F(TaxpayerCliTest, PrintsTheMappedControlValuesAsJson)
                            QStringLiteral("FEIN=99")});
     ASSERT_EQ(none.ExitCode, 0) << none.Err.toStdString();
     EXPECT_EQ(none.Out, "[]\n");
+    EXPECT_TRUE(none.Err.contains("No records were found that match your criteria.\n")) << none.Err.toStdString();
 }
 
 TEST_F(TaxpayerCliTest, ADatabaseThatCannotBeSearchedIsAFailure)
@@ -119,6 +122,12 @@ TEST_F(TaxpayerCliTest, ADatabaseThatCannotBeSearchedIsAFailure)
     EXPECT_EQ(missing.ExitCode, 1);
     EXPECT_TRUE(missing.Err.startsWith("The database file ")) << missing.Err.toStdString();
     EXPECT_FALSE(QFileInfo::exists(StateFile("Taxpayer Registry.db")));
+
+    // A descriptor too large to be an INI file (sparse: no disk is spent).
+    ASSERT_TRUE(QFile::resize(StateFile("Taxpayer Registry.dbi"), 16 * 1024 * 1024 + 1));
+    const TRun unreadable = Run({QStringLiteral("search"), QStringLiteral("taxpayer registry")});
+    EXPECT_EQ(unreadable.ExitCode, 1);
+    EXPECT_EQ(unreadable.Err, "Taxpayer Registry.dbi could not be read.\n");
 }
 
 TEST_F(TaxpayerCliTest, RefusesWrongUsage)

@@ -500,8 +500,8 @@ TEST_F(MainWindowTest, ATemplateOnTheCommandLineIsInstalledAfterAsking)
 
 TEST_F(MainWindowTest, CommandsWithoutAWindowAreDisabled)
 {
-    for (const char *caption : {"Select Audit", "New Report", "&Report Generator", "Taxpayer &Information",
-                                "Ta&xpayers On File...", "Connect to Remote Support..."}) {
+    for (const char *caption : {"Select Audit", "New Report", "&Report Generator", "Ta&xpayers On File...",
+                                "Connect to Remote Support..."}) {
         QAction *action = m_window->FindAction(QLatin1String(caption));
         ASSERT_NE(action, nullptr) << caption;
         EXPECT_FALSE(action->isEnabled()) << caption;
@@ -517,8 +517,12 @@ TEST_F(MainWindowTest, CommandsWithoutAWindowAreDisabled)
     m_window->FindAction(QStringLiteral("&Customize Help..."))->trigger();
     EXPECT_EQ(openedTab, int(TMainWindow::HelpTab));
     // Folder commands follow the open folder.
+    QAction *taxpayer = m_window->FindAction(QStringLiteral("Taxpayer &Information"));
+    ASSERT_NE(taxpayer, nullptr);
+    EXPECT_FALSE(taxpayer->isEnabled());
     EXPECT_FALSE(m_window->FindAction(QStringLiteral("Schedules"))->isEnabled());
     ClickNode(Tree(), FolderNode(QStringLiteral("Prairie Hardware")));
+    EXPECT_TRUE(taxpayer->isEnabled());
     QAction *schedules = m_window->MainToolBar()->actions().at(3);
     ASSERT_EQ(schedules->text(), QStringLiteral("Schedules"));
     EXPECT_TRUE(schedules->isEnabled());
@@ -529,6 +533,7 @@ TEST_F(MainWindowTest, CommandsWithoutAWindowAreDisabled)
     popup->actions().at(1)->trigger();
     EXPECT_EQ(CurrentAudit(), nullptr);
     EXPECT_FALSE(schedules->isEnabled());
+    EXPECT_FALSE(taxpayer->isEnabled());
     EXPECT_TRUE(m_window->Explorer()->StatusLine()->text().isEmpty());
 }
 
