@@ -39,6 +39,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace lm {
 
 namespace {
@@ -82,6 +84,18 @@ QTableWidgetItem *GridItem(const QString &text, bool amount)
     return item;
 }
 
+// The folder model reports a broken rule (an audit without its periods, an
+// audit name it does not know) as EFailure; it ends the command or the edit,
+// never the program.
+void ReportingFailure(const std::function<void()> &action)
+{
+    try {
+        action();
+    } catch (const EFailure &failure) {
+        ShowError(failure.Message());
+    }
+}
+
 QStringList ComboTexts(const QComboBox *combo)
 {
     QStringList texts;
@@ -100,7 +114,8 @@ TTaxpayerPage::TTaxpayerPage(QWidget *parent) : TWorkbenchPage(parent)
     m_tabs->addTab(BuildGeneralTab(), QStringLiteral("General"));
     m_auditPanel = BuildAuditPanel();
     m_auditPanel->hide();
-    connect(m_tabs, &QTabWidget::currentChanged, this, &TTaxpayerPage::TabChanged);
+    connect(m_tabs, &QTabWidget::currentChanged, this,
+            [this](int index) { ReportingFailure([this, index] { TabChanged(index); }); });
 
     m_notes = new QPlainTextEdit;
     m_notes->setObjectName(QStringLiteral("Notes"));
@@ -153,14 +168,16 @@ QLineEdit *TTaxpayerPage::AddEdit(int field, bool audit)
     }
     if (audit && field == kLocationId) {
         // Taken when left (or on Enter): a name half typed could be refused as another audit's.
-        connect(edit, &QLineEdit::returnPressed, this, [this] { CommitLocationId(); });
+        connect(edit, &QLineEdit::returnPressed, this, [this] { ReportingFailure([this] { CommitLocationId(); }); });
         return edit;
     }
     connect(edit, &QLineEdit::textEdited, this, [this, field, audit](const QString &text) {
-        if (audit)
-            AuditEdited(field, text);
-        else
-            TaxpayerEdited(field, text);
+        ReportingFailure([&] {
+            if (audit)
+                AuditEdited(field, text);
+            else
+                TaxpayerEdited(field, text);
+        });
     });
     return edit;
 }
@@ -172,7 +189,8 @@ QComboBox *TTaxpayerPage::AddCombo(int field)
     combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     combo->setMinimumContentsLength(16);
     Bind(combo, field, true);
-    connect(combo, &QComboBox::activated, this, [this, field, combo] { ComboChosen(field, combo->currentText()); });
+    connect(combo, &QComboBox::activated, this,
+            [this, field, combo] { ReportingFailure([&] { ComboChosen(field, combo->currentText()); }); });
     return combo;
 }
 
@@ -313,7 +331,7 @@ QWidget *TTaxpayerPage::BuildAuditPanel()
     auto *cityLimits = new QCheckBox(QStringLiteral("Within City Limits"));
     Bind(cityLimits, kWithinCityLimits, true);
     connect(cityLimits, &QCheckBox::clicked, this,
-            [this](bool checked) { AuditEdited(kWithinCityLimits, CheckedText(checked)); });
+            [this](bool checked) { ReportingFailure([&] { AuditEdited(kWithinCityLimits, CheckedText(checked)); }); });
     auditGrid->addWidget(cityLimits, 9, 1);
     auditGrid->setColumnStretch(1, 1);
     auditGrid->setColumnStretch(3, 1);
@@ -394,8 +412,11 @@ void TTaxpayerPage::BuildCommands()
 {
     m_toolBar = new QToolBar(QStringLiteral("Taxpayer"));
     m_toolBar->setObjectName(QStringLiteral("TaxpayerToolBar"));
-    auto button = [this](const QString &caption, void (TTaxpayerPage::*command)()) {
-        return m_toolBar->addAction(caption, this, command);
+    const auto run = [this](void (TTaxpayerPage::*command)()) {
+        return [this, command] { ReportingFailure([this, command] { (this->*command)(); }); };
+    };
+    auto button = [this, run](const QString &caption, void (TTaxpayerPage::*command)()) {
+        return m_toolBar->addAction(caption, this, run(command));
     };
     m_saveActions << button(QStringLiteral("Save"), &TTaxpayerPage::SaveFolder)
                   << button(QStringLiteral("Cancel"), &TTaxpayerPage::CancelEdits);
@@ -413,16 +434,18 @@ void TTaxpayerPage::BuildCommands()
     m_formActions << m_notesAction << button(QStringLiteral("Search DB"), &TTaxpayerPage::SearchDatabase);
 
     m_fileMenu = new QMenu(QStringLiteral("&File"), this);
-    m_saveActions << m_fileMenu->addAction(QStringLiteral("&Save"), this, &TTaxpayerPage::SaveFolder)
-                  << m_fileMenu->addAction(QStringLiteral("&Cancel"), this, &TTaxpayerPage::CancelEdits);
-    m_formActions << m_fileMenu->addAction(QStringLiteral("&Print"), this, &TTaxpayerPage::PrintSheet);
+    auto item = [this, run](const QString &caption, void (TTaxpayerPage::*command)()) {
+        return m_fileMenu->addAction(caption, this, run(command));
+    };
+    m_saveActions << item(QStringLiteral("&Save"), &TTaxpayerPage::SaveFolder)
+                  << item(QStringLiteral("&Cancel"), &TTaxpayerPage::CancelEdits);
+    m_formActions << item(QStringLiteral("&Print"), &TTaxpayerPage::PrintSheet);
     m_fileMenu->addSeparator();
     // Enabled like "Filing Detail", with nothing behind it.
     m_filingDetailActions << m_fileMenu->addAction(QStringLiteral("&View Filing Detail"))
-                          << m_fileMenu->addAction(QStringLiteral("&Rebuild Filing Detail"), this,
-                                                   &TTaxpayerPage::RebuildFilingDetail);
-    m_newTabActions << m_fileMenu->addAction(QStringLiteral("&New Audit Tab"), this, &TTaxpayerPage::NewTab);
-    m_eraseTabActions << m_fileMenu->addAction(QStringLiteral("&Erase Audit Tab"), this, &TTaxpayerPage::EraseTab);
+                          << item(QStringLiteral("&Rebuild Filing Detail"), &TTaxpayerPage::RebuildFilingDetail);
+    m_newTabActions << item(QStringLiteral("&New Audit Tab"), &TTaxpayerPage::NewTab);
+    m_eraseTabActions << item(QStringLiteral("&Erase Audit Tab"), &TTaxpayerPage::EraseTab);
     m_fileMenu->addSeparator();
     m_fileMenu->addAction(QStringLiteral("E&xit"), this, [this] {
         if (window() != this)
@@ -830,7 +853,7 @@ bool TTaxpayerPage::eventFilter(QObject *watched, QEvent *event)
         // A message box or a drop-down list taking the focus does not leave the field.
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            LeaveField(static_cast<QWidget *>(watched));
+            ReportingFailure([this, watched] { LeaveField(static_cast<QWidget *>(watched)); });
     }
     return TWorkbenchPage::eventFilter(watched, event);
 }

@@ -337,6 +337,32 @@ TEST_F(TaxpayerPageTest, DatabaseSearchFillsTheGeneralTab)
     EXPECT_EQ(m_messages.errors, QStringList{QStringLiteral("No databases have been set up.")});
 }
 
+TEST_F(TaxpayerPageTest, FilingDetailWithoutPeriodsIsReportedAndThePageGoesOn)
+{
+    OpenSample(QStringLiteral("Prairie Hardware"));
+    m_page->Tabs()->setCurrentIndex(1);
+    QLineEdit *beginning = AuditEdit("Beginning Period");
+    Type(beginning, QStringLiteral("x"));
+    QTest::keyClick(beginning, Qt::Key_Backspace);
+    MoveTo(AuditEdit("County Code"));
+    ASSERT_TRUE(CurrentAudit()->GetAuditField(QStringLiteral("Consumers Use Tax"), QStringLiteral("Beginning Period")).isEmpty());
+
+    // The audit's filing detail exists: rebuilding it needs the periods.
+    m_page->Action(QStringLiteral("Rebuild FD"))->trigger();
+    EXPECT_EQ(m_messages.errors, QStringList{QStringLiteral("Error in periods")});
+    EXPECT_TRUE(m_editor.opened.isEmpty());
+
+    // A new audit has none yet: making it needs them as well.
+    m_page->Action(QStringLiteral("New Tab"))->trigger();
+    Choose(AuditCombo("Tax Type"), QStringLiteral("Sa"));
+    ASSERT_EQ(m_page->Tabs()->tabText(2), QStringLiteral("Sales Tax"));
+    m_messages.errors.clear();
+    m_page->Action(QStringLiteral("Filing Detail"))->trigger();
+    EXPECT_EQ(m_messages.errors, QStringList{QStringLiteral("Error in periods")});
+    EXPECT_FALSE(QFileInfo::exists(CurrentAudit()->FilePath(QStringLiteral("Sales Tax.PER"))));
+    EXPECT_EQ(m_window->HostedPage(), m_page.data());
+}
+
 TEST_F(TaxpayerPageTest, CustomisationTableOverridesTheStateCaptions)
 {
     //                       window      control          field hint                caption            token default integr. stand. visible
