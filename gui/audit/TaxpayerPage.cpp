@@ -430,7 +430,8 @@ void TTaxpayerPage::BuildCommands()
     m_toolBar->addSeparator();
     m_notesAction = m_toolBar->addAction(QStringLiteral("Notes"));
     m_notesAction->setCheckable(true);
-    connect(m_notesAction, &QAction::toggled, this, &TTaxpayerPage::ShowNotes);
+    connect(m_notesAction, &QAction::toggled, this,
+            [this](bool shown) { ReportingFailure([this, shown] { ShowNotes(shown); }); });
     m_formActions << m_notesAction << button(QStringLiteral("Search DB"), &TTaxpayerPage::SearchDatabase);
 
     m_fileMenu = new QMenu(QStringLiteral("&File"), this);
@@ -448,6 +449,7 @@ void TTaxpayerPage::BuildCommands()
     m_eraseTabActions << item(QStringLiteral("&Erase Audit Tab"), &TTaxpayerPage::EraseTab);
     m_fileMenu->addSeparator();
     m_fileMenu->addAction(QStringLiteral("E&xit"), this, [this] {
+        ReportingFailure([this] { LeaveFocusedField(); });
         if (window() != this)
             window()->close();
     });
@@ -520,6 +522,7 @@ bool TTaxpayerPage::OpenFile(const QString &path)
 
 bool TTaxpayerPage::MayCloseFolder()
 {
+    ReportingFailure([this] { LeaveFocusedField(); });
     if (!m_saving)
         LetGoOfFolder();
     return true;
@@ -543,8 +546,11 @@ void TTaxpayerPage::LetGoOfFolder()
 void TTaxpayerPage::ReloadLists()
 {
     m_lists.Load();
-    if (m_form && m_form->OnAuditTab())
+    if (m_form && m_form->OnAuditTab()) {
+        // The Location ID is stored when left: what is typed in it must not be shown over.
+        CommitLocationId();
         ShowAuditValues();
+    }
 }
 
 void TTaxpayerPage::FolderFilesChanged()
@@ -794,6 +800,7 @@ void TTaxpayerPage::ComboChosen(int field, const QString &value)
 {
     if (m_showing || !m_form || !m_form->OnAuditTab())
         return;
+    CommitLocationId();
     if (field == kBusinessCategory)
         m_form->ChooseBusinessCategory(value);
     else if (field == kBusinessType)
@@ -804,11 +811,19 @@ void TTaxpayerPage::ComboChosen(int field, const QString &value)
     UpdateCommands();
 }
 
-// A command run from the toolbar leaves no field: a Location ID typed is taken first.
-void TTaxpayerPage::TakeTypedLocation()
+// Toolbar buttons take no focus: a command first leaves the field being
+// edited, so that its rules apply and a typed Location ID is stored. The field
+// gives up the focus, so that they do not run again when the focus moves on.
+void TTaxpayerPage::LeaveFocusedField()
 {
-    if (m_form && m_form->OnAuditTab())
-        CommitLocationId();
+    QWidget *focused = QApplication::focusWidget();
+    if (!m_fieldOf.contains(focused))
+        return;
+    LeaveField(focused);
+    const bool wasShowing = m_showing;
+    m_showing = true;
+    focused->clearFocus();
+    m_showing = wasShowing;
 }
 
 bool TTaxpayerPage::CommitLocationId()
@@ -863,13 +878,7 @@ void TTaxpayerPage::TabChanged(int index)
     if (m_showing || !m_form || index < 0)
         return;
     // The field that has the focus is left on the tab it belongs to.
-    QWidget *focused = QApplication::focusWidget();
-    if (m_fieldOf.contains(focused)) {
-        LeaveField(focused);
-        m_showing = true;
-        focused->clearFocus();
-        m_showing = false;
-    }
+    LeaveFocusedField();
     m_notesAction->setChecked(false);
     m_form->SelectTab(index);
     if (m_tabs->count() != m_form->TabCount()) {
@@ -905,7 +914,7 @@ void TTaxpayerPage::InsertNotesTimeStamp()
 
 void TTaxpayerPage::SaveFolder()
 {
-    TakeTypedLocation();
+    LeaveFocusedField();
     if (!m_form)
         return;
     m_form->SetNotes(m_notes->toPlainText());
@@ -928,7 +937,7 @@ void TTaxpayerPage::CancelEdits()
 
 void TTaxpayerPage::PrintSheet()
 {
-    TakeTypedLocation();
+    LeaveFocusedField();
     if (!m_form)
         return;
     if (!m_status)
@@ -965,7 +974,7 @@ void TTaxpayerPage::PrintSheet()
 
 void TTaxpayerPage::OpenFilingDetail()
 {
-    TakeTypedLocation();
+    LeaveFocusedField();
     if (!m_form || !m_form->CanUseFilingDetail())
         return;
     const int index = m_form->CurrentAuditIndex();
@@ -977,7 +986,7 @@ void TTaxpayerPage::OpenFilingDetail()
 
 void TTaxpayerPage::RebuildFilingDetail()
 {
-    TakeTypedLocation();
+    LeaveFocusedField();
     if (!m_form || !m_form->CanUseFilingDetail())
         return;
     const int index = m_form->CurrentAuditIndex();
@@ -993,7 +1002,7 @@ void TTaxpayerPage::RebuildFilingDetail()
 
 void TTaxpayerPage::NewTab()
 {
-    TakeTypedLocation();
+    LeaveFocusedField();
     if (!m_form || !m_form->CanAddAudits())
         return;
     m_form->NewTab();
@@ -1003,7 +1012,7 @@ void TTaxpayerPage::NewTab()
 
 void TTaxpayerPage::EraseTab()
 {
-    TakeTypedLocation();
+    LeaveFocusedField();
     if (!m_form || !m_form->CanEraseTab() || !m_form->EraseTab())
         return;
     RebuildTabs();
@@ -1012,7 +1021,7 @@ void TTaxpayerPage::EraseTab()
 
 void TTaxpayerPage::ClearResults()
 {
-    TakeTypedLocation();
+    LeaveFocusedField();
     if (!m_form || !m_form->OnAuditTab())
         return;
     m_form->ClearResults();
@@ -1021,6 +1030,8 @@ void TTaxpayerPage::ClearResults()
 
 void TTaxpayerPage::ShowNotes(bool shown)
 {
+    if (shown)
+        LeaveFocusedField();
     if (m_notesAction->isChecked() != shown)
         m_notesAction->setChecked(shown);
     m_stack->setCurrentWidget(shown && m_form ? static_cast<QWidget *>(m_notes) : m_tabs);
@@ -1030,7 +1041,7 @@ void TTaxpayerPage::ShowNotes(bool shown)
 
 void TTaxpayerPage::SearchDatabase()
 {
-    TakeTypedLocation();
+    LeaveFocusedField();
     if (!m_form)
         return;
     TDatabaseSearchDlg dialog(this);

@@ -102,7 +102,7 @@ private:
     void AuditEdited(int field, const QString &value);
     void ComboChosen(int field, const QString &value);
     bool CommitLocationId();
-    void TakeTypedLocation();
+    void LeaveFocusedField();
     void LeaveField(QWidget *control);
     void TabChanged(int index);
     void NotesChanged();

@@ -363,6 +363,41 @@ TEST_F(TaxpayerPageTest, FilingDetailWithoutPeriodsIsReportedAndThePageGoesOn)
     EXPECT_EQ(m_window->HostedPage(), m_page.data());
 }
 
+// The toolbar's buttons take no focus: the field being edited is left all the same.
+TEST_F(TaxpayerPageTest, CommandsLeaveTheFieldBeingEdited)
+{
+    OpenSample(QStringLiteral("Prairie Hardware"));
+    TAudit *folder = CurrentAudit();
+    m_page->Tabs()->setCurrentIndex(1);
+    Type(AuditEdit("Beginning Period"), QStringLiteral("3-1-21"));
+    m_page->Action(QStringLiteral("Save"))->trigger();
+    EXPECT_EQ(AuditEdit("Beginning Period")->text(), QStringLiteral("03/01/2021"));
+    TIniFile ini;
+    ASSERT_EQ(ini.Load(folder->FilePath(QStringLiteral("TAXPAYER.INI"))), TIniFile::TLoad::Loaded);
+    EXPECT_EQ(ini.Value(QStringLiteral("Consumers Use Tax"), QStringLiteral("Beginning Period")),
+              QStringLiteral("03/01/2021"));
+    EXPECT_FALSE(folder->Modified());
+
+    // A Location ID typed is stored when the folder closes, and so asked about.
+    Type(AuditEdit("Location ID"), QStringLiteral("0012"));
+    m_messages.choices = {TAnswer::Yes};
+    EXPECT_TRUE(folder->Close());
+    EXPECT_EQ(m_messages.questions.size(), 1);
+    ASSERT_EQ(ini.Load(folder->FilePath(QStringLiteral("TAXPAYER.INI"))), TIniFile::TLoad::Loaded);
+    EXPECT_EQ(ini.Value(QStringLiteral("Consumers Use Tax/0012"), QStringLiteral("Location ID")), QStringLiteral("0012"));
+}
+
+// A Location ID is stored when left; the lists read again do not show over what is typed in it.
+TEST_F(TaxpayerPageTest, ListsReloadedKeepATypedLocationId)
+{
+    OpenSample(QStringLiteral("Prairie Hardware"));
+    m_page->Tabs()->setCurrentIndex(1);
+    Type(AuditEdit("Location ID"), QStringLiteral("0012"));
+    m_page->ReloadLists();
+    EXPECT_EQ(AuditEdit("Location ID")->text(), QStringLiteral("0012"));
+    EXPECT_EQ(m_page->Tabs()->tabText(1), QStringLiteral("Consumers Use Tax/0012"));
+}
+
 TEST_F(TaxpayerPageTest, CustomisationTableOverridesTheStateCaptions)
 {
     //                       window      control          field hint                caption            token default integr. stand. visible
