@@ -414,7 +414,10 @@ TAudit *CurrentAudit()
 
 void SetCurrentAudit(TAudit *audit)
 {
+    TAudit *previous = g_currentAudit;
     g_currentAudit = audit;
+    if (previous && previous != audit)
+        NotifyFolderClosed();
 }
 
 } // namespace lm

@@ -520,12 +520,17 @@ bool TTaxpayerPage::OpenFile(const QString &path)
     return ShowTaxpayerPage();
 }
 
+// The folder may still stay open (the user cancels its save question): the
+// page holds on to it until it has closed.
 bool TTaxpayerPage::MayCloseFolder()
 {
     ReportingFailure([this] { LeaveFocusedField(); });
-    if (!m_saving)
-        LetGoOfFolder();
     return true;
+}
+
+void TTaxpayerPage::FolderClosed()
+{
+    LetGoOfFolder();
 }
 
 // The folder goes (closed, or another opened): nothing of it is kept, and a
@@ -918,9 +923,7 @@ void TTaxpayerPage::SaveFolder()
     if (!m_form)
         return;
     m_form->SetNotes(m_notes->toPlainText());
-    m_saving = true;
     m_form->Save();
-    m_saving = false;
     RebuildTabs();
     ShowValues();
     FolderFilesChanged();

@@ -51,6 +51,7 @@ public:
     bool ReleaseFile(const QString &) override { return true; }
     bool OpenFile(const QString &path) override;
     bool OpenRecovered(const QString &) override { return false; }
+    void FolderClosed() override;
 
     // Hosts the page in the main window and shows the open folder; false when
     // no folder is open.
@@ -154,8 +155,6 @@ private:
     TDialogRunner m_dialogRunner = ExecDialog;
     // While the controls are filled from the form, their changes are not edits.
     bool m_showing = false;
-    // Save may rename the folder, which asks the clients as a close would.
-    bool m_saving = false;
 };
 
 } // namespace lm

@@ -249,6 +249,25 @@ TEST_F(TaxpayerPageTest, ClosingTheFolderLeavesThePage)
     EXPECT_EQ(&m_page->Form()->Folder(), CurrentAudit());
 }
 
+TEST_F(TaxpayerPageTest, FolderKeptOpenOnCancelKeepsItsPage)
+{
+    OpenSample(QStringLiteral("Prairie Hardware"));
+    Type(TaxpayerEdit("Legal Name"), QStringLiteral("Someone Else"));
+    m_messages.choices = {TAnswer::Cancel};
+    EXPECT_FALSE(CurrentAudit()->Close());
+    EXPECT_EQ(m_messages.questions.size(), 1);
+    ASSERT_NE(m_page->Form(), nullptr);
+    EXPECT_EQ(&m_page->Form()->Folder(), CurrentAudit());
+    EXPECT_EQ(m_window->HostedPage(), m_page.data());
+    EXPECT_EQ(TaxpayerEdit("Legal Name")->text(), QStringLiteral("Someone Else"));
+    EXPECT_TRUE(m_page->Action(QStringLiteral("Save"))->isEnabled());
+
+    // The folders read again are new objects: the page holds on to none of the old ones.
+    Tree()->ScanAudits(QFileInfo(SamplePath(QStringLiteral("Prairie Hardware.AUD"))).path());
+    EXPECT_TRUE(m_page->Form() == nullptr || &m_page->Form()->Folder() == CurrentAudit());
+    EXPECT_EQ(m_window->PageType(), TPageType::Explorer);
+}
+
 TEST_F(TaxpayerPageTest, CaptionsFollowTheStateWithoutACustomisationTable)
 {
     QFile hints(HomePath(QStringLiteral("AZ/Hints.ini")));
