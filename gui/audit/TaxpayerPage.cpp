@@ -500,7 +500,12 @@ bool TTaxpayerPage::ShowTaxpayerPage()
     TAudit *folder = CurrentAudit();
     if (!folder)
         return false;
-    m_form = std::make_unique<TTaxpayerForm>(*folder, m_lists);
+    ReportingFailure([this] { LeaveFocusedField(); });
+    // Shown again for the folder it shows: the tab being edited stays.
+    if (m_form && &m_form->Folder() == folder)
+        m_form->Reload();
+    else
+        m_form = std::make_unique<TTaxpayerForm>(*folder, m_lists);
     ApplyCaptions();
     RebuildTabs();
     ShowValues();
@@ -884,7 +889,6 @@ void TTaxpayerPage::TabChanged(int index)
         return;
     // The field that has the focus is left on the tab it belongs to.
     LeaveFocusedField();
-    m_notesAction->setChecked(false);
     m_form->SelectTab(index);
     if (m_tabs->count() != m_form->TabCount()) {
         RebuildTabs();
@@ -894,6 +898,13 @@ void TTaxpayerPage::TabChanged(int index)
             m_tabs->setTabText(tab, m_form->TabCaption(tab));
     }
     ShowValues();
+    EnterTab();
+}
+
+// A tab shown puts the notes away and gives the focus to its first field when that is empty.
+void TTaxpayerPage::EnterTab()
+{
+    m_notesAction->setChecked(false);
     if (m_form->OnAuditTab()) {
         if (m_form->AuditValue(kTaxType).isEmpty())
             m_auditControls.value(kTaxType)->setFocus();
@@ -1011,6 +1022,7 @@ void TTaxpayerPage::NewTab()
     m_form->NewTab();
     RebuildTabs();
     ShowValues();
+    EnterTab();
 }
 
 void TTaxpayerPage::EraseTab()
@@ -1020,6 +1032,7 @@ void TTaxpayerPage::EraseTab()
         return;
     RebuildTabs();
     ShowValues();
+    EnterTab();
 }
 
 void TTaxpayerPage::ClearResults()
@@ -1053,6 +1066,7 @@ void TTaxpayerPage::SearchDatabase()
     m_form->ApplySearchValues(dialog.ChosenValues());
     RebuildTabs();
     ShowValues();
+    EnterTab();
 }
 
 } // namespace lm

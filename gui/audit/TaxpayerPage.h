@@ -106,6 +106,7 @@ private:
     void LeaveFocusedField();
     void LeaveField(QWidget *control);
     void TabChanged(int index);
+    void EnterTab();
     void NotesChanged();
     void InsertNotesTimeStamp();
 

@@ -268,6 +268,39 @@ TEST_F(TaxpayerPageTest, FolderKeptOpenOnCancelKeepsItsPage)
     EXPECT_EQ(m_window->PageType(), TPageType::Explorer);
 }
 
+// The toolbar's "Taxpayer" pressed while editing: the page stays as it is.
+TEST_F(TaxpayerPageTest, ShownAgainForItsFolderThePageKeepsItsTab)
+{
+    OpenSample(QStringLiteral("Prairie Hardware"));
+    const TTaxpayerForm *form = m_page->Form();
+    m_page->Tabs()->setCurrentIndex(1);
+    Type(AuditEdit("Location ID"), QStringLiteral("0012"));
+    m_window->FindAction(QStringLiteral("Taxpayer &Information"))->trigger();
+    EXPECT_EQ(m_page->Form(), form);
+    EXPECT_EQ(m_page->Tabs()->currentIndex(), 1);
+    EXPECT_EQ(AuditEdit("Location ID")->text(), QStringLiteral("0012"));
+    EXPECT_EQ(m_page->Tabs()->tabText(1), QStringLiteral("Consumers Use Tax/0012"));
+}
+
+// New Tab and Erase Tab show a tab as a tab change does.
+TEST_F(TaxpayerPageTest, TabsMadeOrErasedPutTheNotesAway)
+{
+    OpenSample(QStringLiteral("Prairie Hardware"));
+    m_page->Action(QStringLiteral("Notes"))->trigger();
+    ASSERT_TRUE(m_page->NotesEditor()->isVisible());
+    m_page->Action(QStringLiteral("New Tab"))->trigger();
+    EXPECT_FALSE(m_page->Action(QStringLiteral("Notes"))->isChecked());
+    EXPECT_FALSE(m_page->NotesEditor()->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), AuditCombo("Tax Type"));
+
+    m_page->Action(QStringLiteral("Notes"))->trigger();
+    m_messages.answers = {true};
+    m_page->Action(QStringLiteral("Erase Tab"))->trigger();
+    EXPECT_EQ(m_page->Tabs()->count(), 2);
+    EXPECT_FALSE(m_page->Action(QStringLiteral("Notes"))->isChecked());
+    EXPECT_TRUE(m_page->Tabs()->isVisible());
+}
+
 TEST_F(TaxpayerPageTest, CaptionsFollowTheStateWithoutACustomisationTable)
 {
     QFile hints(HomePath(QStringLiteral("AZ/Hints.ini")));
