@@ -68,7 +68,8 @@ QString TAudit::TempPath(const QString &name) const
 
 QString TAudit::FilingDetailPath(int index, const QString &suffix) const
 {
-    const QString base = index == -1 ? QStringLiteral("All Audits") : AuditFileBaseOf(AuditName(index));
+    // Until the folder is saved a renamed audit's files keep the name they have.
+    const QString base = index == -1 ? QStringLiteral("All Audits") : Audit(index).FileBase;
     const QString plainSuffix = QString(suffix).remove(u'/').remove(u'\\');
     const QString name = plainSuffix.isEmpty() ? base : base + QStringLiteral(" [") + plainSuffix + u']';
     return FilePath(name + QStringLiteral(".PER"));
@@ -419,7 +420,10 @@ TAudit *CurrentAudit()
 
 void SetCurrentAudit(TAudit *audit)
 {
+    TAudit *previous = g_currentAudit;
     g_currentAudit = audit;
+    if (previous && previous != audit)
+        NotifyFolderClosed();
 }
 
 } // namespace lm

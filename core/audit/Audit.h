@@ -41,7 +41,8 @@ public:
     QString FolderName() const;
     QString FilePath(const QString &name) const;
     QString TempPath(const QString &name) const;
-    // "<base>.PER" ("All Audits" for index -1), or "<base> [<suffix>].PER". The
+    // "<base>.PER" ("All Audits" for index -1), or "<base> [<suffix>].PER", the
+    // base being the audit's FileBase (its files' name until the folder is saved). The
     // suffix is typed by the user: its "/" and "\" are removed, so that it
     // cannot name a file in another folder.
     QString FilingDetailPath(int index, const QString &suffix = QString()) const;

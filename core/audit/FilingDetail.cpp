@@ -176,7 +176,7 @@ QStringList TAudit::RebuildAllFilingDetail(int index)
     QStringList rebuilt;
     if (index < 0 || index >= AuditCount())
         return rebuilt;
-    const QString base = AuditFileBaseOf(AuditName(index));
+    const QString base = Audit(index).FileBase;
     const QDir folder(m_folderPath);
     for (const QString &name : folder.entryList({QStringLiteral("*")}, QDir::Files, QDir::Name))
         if (IsAuditFileName(name, base, QStringLiteral("PER")) && RebuildFilingDetail(index, folder.filePath(name)))

@@ -37,6 +37,14 @@ IFolderClient *FolderClientFor(FileKind kind)
     return nullptr;
 }
 
+void NotifyFolderClosed()
+{
+    // A copy: a client may unregister itself.
+    const std::vector<IFolderClient *> clients = g_clients;
+    for (IFolderClient *client : clients)
+        client->FolderClosed();
+}
+
 void NotifyFileChanged(const QString &path)
 {
     // A copy: a listener may remove itself.

@@ -26,6 +26,9 @@ public:
     // did. The file is then the client's: it stays on disk as the file's timed
     // save until the client saves or closes the file.
     virtual bool OpenRecovered(const QString &tempPath) = 0;
+    // The open folder is no longer open (closed, or let go of when the folders
+    // are read again): a client that holds on to its TAudit lets go of it now.
+    virtual void FolderClosed() {}
 };
 
 // Clients are asked in the order they registered.
@@ -34,6 +37,8 @@ void UnregisterFolderClient(IFolderClient *client);
 const std::vector<IFolderClient *> &FolderClients();
 // The first client for files of `kind`, or nullptr.
 IFolderClient *FolderClientFor(FileKind kind);
+// Tells every client that the open folder is no longer open.
+void NotifyFolderClosed();
 
 // Every write, rename or delete of a file of an audit folder is reported here,
 // so that the mirror folder and the case-management copy follow it.

@@ -18,7 +18,7 @@ void TReportEngine::ProcessCreditFiles()
     // A contested report leaves the taxes paid to the uncontested side.
     if (m_contestedPass && m_options.ContestedStatus == kContestedReport)
         return;
-    const QString base = AuditFileBaseOf(AuditName());
+    const QString base = m_audit.Audit(m_auditIndex).FileBase;
     const QString extension = QStringLiteral(".TPD");
     const QStringList names = QDir(m_audit.FolderPath()).entryList(QDir::Files, QDir::Name);
     for (const QString &name : names) {

@@ -39,6 +39,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace lm {
 
 namespace {
@@ -82,6 +84,18 @@ QTableWidgetItem *GridItem(const QString &text, bool amount)
     return item;
 }
 
+// The folder model reports a broken rule (an audit without its periods, an
+// audit name it does not know) as EFailure; it ends the command or the edit,
+// never the program.
+void ReportingFailure(const std::function<void()> &action)
+{
+    try {
+        action();
+    } catch (const EFailure &failure) {
+        ShowError(failure.Message());
+    }
+}
+
 QStringList ComboTexts(const QComboBox *combo)
 {
     QStringList texts;
@@ -100,7 +114,8 @@ TTaxpayerPage::TTaxpayerPage(QWidget *parent) : TWorkbenchPage(parent)
     m_tabs->addTab(BuildGeneralTab(), QStringLiteral("General"));
     m_auditPanel = BuildAuditPanel();
     m_auditPanel->hide();
-    connect(m_tabs, &QTabWidget::currentChanged, this, &TTaxpayerPage::TabChanged);
+    connect(m_tabs, &QTabWidget::currentChanged, this,
+            [this](int index) { ReportingFailure([this, index] { TabChanged(index); }); });
 
     m_notes = new QPlainTextEdit;
     m_notes->setObjectName(QStringLiteral("Notes"));
@@ -153,14 +168,16 @@ QLineEdit *TTaxpayerPage::AddEdit(int field, bool audit)
     }
     if (audit && field == kLocationId) {
         // Taken when left (or on Enter): a name half typed could be refused as another audit's.
-        connect(edit, &QLineEdit::returnPressed, this, [this] { CommitLocationId(); });
+        connect(edit, &QLineEdit::returnPressed, this, [this] { ReportingFailure([this] { CommitLocationId(); }); });
         return edit;
     }
     connect(edit, &QLineEdit::textEdited, this, [this, field, audit](const QString &text) {
-        if (audit)
-            AuditEdited(field, text);
-        else
-            TaxpayerEdited(field, text);
+        ReportingFailure([&] {
+            if (audit)
+                AuditEdited(field, text);
+            else
+                TaxpayerEdited(field, text);
+        });
     });
     return edit;
 }
@@ -172,7 +189,8 @@ QComboBox *TTaxpayerPage::AddCombo(int field)
     combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     combo->setMinimumContentsLength(16);
     Bind(combo, field, true);
-    connect(combo, &QComboBox::activated, this, [this, field, combo] { ComboChosen(field, combo->currentText()); });
+    connect(combo, &QComboBox::activated, this,
+            [this, field, combo] { ReportingFailure([&] { ComboChosen(field, combo->currentText()); }); });
     return combo;
 }
 
@@ -313,7 +331,7 @@ QWidget *TTaxpayerPage::BuildAuditPanel()
     auto *cityLimits = new QCheckBox(QStringLiteral("Within City Limits"));
     Bind(cityLimits, kWithinCityLimits, true);
     connect(cityLimits, &QCheckBox::clicked, this,
-            [this](bool checked) { AuditEdited(kWithinCityLimits, CheckedText(checked)); });
+            [this](bool checked) { ReportingFailure([&] { AuditEdited(kWithinCityLimits, CheckedText(checked)); }); });
     auditGrid->addWidget(cityLimits, 9, 1);
     auditGrid->setColumnStretch(1, 1);
     auditGrid->setColumnStretch(3, 1);
@@ -394,8 +412,11 @@ void TTaxpayerPage::BuildCommands()
 {
     m_toolBar = new QToolBar(QStringLiteral("Taxpayer"));
     m_toolBar->setObjectName(QStringLiteral("TaxpayerToolBar"));
-    auto button = [this](const QString &caption, void (TTaxpayerPage::*command)()) {
-        return m_toolBar->addAction(caption, this, command);
+    const auto run = [this](void (TTaxpayerPage::*command)()) {
+        return [this, command] { ReportingFailure([this, command] { (this->*command)(); }); };
+    };
+    auto button = [this, run](const QString &caption, void (TTaxpayerPage::*command)()) {
+        return m_toolBar->addAction(caption, this, run(command));
     };
     m_saveActions << button(QStringLiteral("Save"), &TTaxpayerPage::SaveFolder)
                   << button(QStringLiteral("Cancel"), &TTaxpayerPage::CancelEdits);
@@ -409,22 +430,26 @@ void TTaxpayerPage::BuildCommands()
     m_toolBar->addSeparator();
     m_notesAction = m_toolBar->addAction(QStringLiteral("Notes"));
     m_notesAction->setCheckable(true);
-    connect(m_notesAction, &QAction::toggled, this, &TTaxpayerPage::ShowNotes);
+    connect(m_notesAction, &QAction::toggled, this,
+            [this](bool shown) { ReportingFailure([this, shown] { ShowNotes(shown); }); });
     m_formActions << m_notesAction << button(QStringLiteral("Search DB"), &TTaxpayerPage::SearchDatabase);
 
     m_fileMenu = new QMenu(QStringLiteral("&File"), this);
-    m_saveActions << m_fileMenu->addAction(QStringLiteral("&Save"), this, &TTaxpayerPage::SaveFolder)
-                  << m_fileMenu->addAction(QStringLiteral("&Cancel"), this, &TTaxpayerPage::CancelEdits);
-    m_formActions << m_fileMenu->addAction(QStringLiteral("&Print"), this, &TTaxpayerPage::PrintSheet);
+    auto item = [this, run](const QString &caption, void (TTaxpayerPage::*command)()) {
+        return m_fileMenu->addAction(caption, this, run(command));
+    };
+    m_saveActions << item(QStringLiteral("&Save"), &TTaxpayerPage::SaveFolder)
+                  << item(QStringLiteral("&Cancel"), &TTaxpayerPage::CancelEdits);
+    m_formActions << item(QStringLiteral("&Print"), &TTaxpayerPage::PrintSheet);
     m_fileMenu->addSeparator();
     // Enabled like "Filing Detail", with nothing behind it.
     m_filingDetailActions << m_fileMenu->addAction(QStringLiteral("&View Filing Detail"))
-                          << m_fileMenu->addAction(QStringLiteral("&Rebuild Filing Detail"), this,
-                                                   &TTaxpayerPage::RebuildFilingDetail);
-    m_newTabActions << m_fileMenu->addAction(QStringLiteral("&New Audit Tab"), this, &TTaxpayerPage::NewTab);
-    m_eraseTabActions << m_fileMenu->addAction(QStringLiteral("&Erase Audit Tab"), this, &TTaxpayerPage::EraseTab);
+                          << item(QStringLiteral("&Rebuild Filing Detail"), &TTaxpayerPage::RebuildFilingDetail);
+    m_newTabActions << item(QStringLiteral("&New Audit Tab"), &TTaxpayerPage::NewTab);
+    m_eraseTabActions << item(QStringLiteral("&Erase Audit Tab"), &TTaxpayerPage::EraseTab);
     m_fileMenu->addSeparator();
     m_fileMenu->addAction(QStringLiteral("E&xit"), this, [this] {
+        ReportingFailure([this] { LeaveFocusedField(); });
         if (window() != this)
             window()->close();
     });
@@ -475,7 +500,12 @@ bool TTaxpayerPage::ShowTaxpayerPage()
     TAudit *folder = CurrentAudit();
     if (!folder)
         return false;
-    m_form = std::make_unique<TTaxpayerForm>(*folder, m_lists);
+    ReportingFailure([this] { LeaveFocusedField(); });
+    // Shown again for the folder it shows: the tab being edited stays.
+    if (m_form && &m_form->Folder() == folder)
+        m_form->Reload();
+    else
+        m_form = std::make_unique<TTaxpayerForm>(*folder, m_lists);
     ApplyCaptions();
     RebuildTabs();
     ShowValues();
@@ -495,11 +525,17 @@ bool TTaxpayerPage::OpenFile(const QString &path)
     return ShowTaxpayerPage();
 }
 
+// The folder may still stay open (the user cancels its save question): the
+// page holds on to it until it has closed.
 bool TTaxpayerPage::MayCloseFolder()
 {
-    if (!m_saving)
-        LetGoOfFolder();
+    ReportingFailure([this] { LeaveFocusedField(); });
     return true;
+}
+
+void TTaxpayerPage::FolderClosed()
+{
+    LetGoOfFolder();
 }
 
 // The folder goes (closed, or another opened): nothing of it is kept, and a
@@ -520,8 +556,11 @@ void TTaxpayerPage::LetGoOfFolder()
 void TTaxpayerPage::ReloadLists()
 {
     m_lists.Load();
-    if (m_form && m_form->OnAuditTab())
+    if (m_form && m_form->OnAuditTab()) {
+        // The Location ID is stored when left: what is typed in it must not be shown over.
+        CommitLocationId();
         ShowAuditValues();
+    }
 }
 
 void TTaxpayerPage::FolderFilesChanged()
@@ -771,6 +810,7 @@ void TTaxpayerPage::ComboChosen(int field, const QString &value)
 {
     if (m_showing || !m_form || !m_form->OnAuditTab())
         return;
+    CommitLocationId();
     if (field == kBusinessCategory)
         m_form->ChooseBusinessCategory(value);
     else if (field == kBusinessType)
@@ -781,11 +821,19 @@ void TTaxpayerPage::ComboChosen(int field, const QString &value)
     UpdateCommands();
 }
 
-// A command run from the toolbar leaves no field: a Location ID typed is taken first.
-void TTaxpayerPage::TakeTypedLocation()
+// Toolbar buttons take no focus: a command first leaves the field being
+// edited, so that its rules apply and a typed Location ID is stored. The field
+// gives up the focus, so that they do not run again when the focus moves on.
+void TTaxpayerPage::LeaveFocusedField()
 {
-    if (m_form && m_form->OnAuditTab())
-        CommitLocationId();
+    QWidget *focused = QApplication::focusWidget();
+    if (!m_fieldOf.contains(focused))
+        return;
+    LeaveField(focused);
+    const bool wasShowing = m_showing;
+    m_showing = true;
+    focused->clearFocus();
+    m_showing = wasShowing;
 }
 
 bool TTaxpayerPage::CommitLocationId()
@@ -830,7 +878,7 @@ bool TTaxpayerPage::eventFilter(QObject *watched, QEvent *event)
         // A message box or a drop-down list taking the focus does not leave the field.
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            LeaveField(static_cast<QWidget *>(watched));
+            ReportingFailure([this, watched] { LeaveField(static_cast<QWidget *>(watched)); });
     }
     return TWorkbenchPage::eventFilter(watched, event);
 }
@@ -840,14 +888,7 @@ void TTaxpayerPage::TabChanged(int index)
     if (m_showing || !m_form || index < 0)
         return;
     // The field that has the focus is left on the tab it belongs to.
-    QWidget *focused = QApplication::focusWidget();
-    if (m_fieldOf.contains(focused)) {
-        LeaveField(focused);
-        m_showing = true;
-        focused->clearFocus();
-        m_showing = false;
-    }
-    m_notesAction->setChecked(false);
+    LeaveFocusedField();
     m_form->SelectTab(index);
     if (m_tabs->count() != m_form->TabCount()) {
         RebuildTabs();
@@ -857,6 +898,13 @@ void TTaxpayerPage::TabChanged(int index)
             m_tabs->setTabText(tab, m_form->TabCaption(tab));
     }
     ShowValues();
+    EnterTab();
+}
+
+// A tab shown puts the notes away and gives the focus to its first field when that is empty.
+void TTaxpayerPage::EnterTab()
+{
+    m_notesAction->setChecked(false);
     if (m_form->OnAuditTab()) {
         if (m_form->AuditValue(kTaxType).isEmpty())
             m_auditControls.value(kTaxType)->setFocus();
@@ -882,13 +930,11 @@ void TTaxpayerPage::InsertNotesTimeStamp()
 
 void TTaxpayerPage::SaveFolder()
 {
-    TakeTypedLocation();
+    LeaveFocusedField();
     if (!m_form)
         return;
     m_form->SetNotes(m_notes->toPlainText());
-    m_saving = true;
     m_form->Save();
-    m_saving = false;
     RebuildTabs();
     ShowValues();
     FolderFilesChanged();
@@ -905,7 +951,7 @@ void TTaxpayerPage::CancelEdits()
 
 void TTaxpayerPage::PrintSheet()
 {
-    TakeTypedLocation();
+    LeaveFocusedField();
     if (!m_form)
         return;
     if (!m_status)
@@ -942,7 +988,7 @@ void TTaxpayerPage::PrintSheet()
 
 void TTaxpayerPage::OpenFilingDetail()
 {
-    TakeTypedLocation();
+    LeaveFocusedField();
     if (!m_form || !m_form->CanUseFilingDetail())
         return;
     const int index = m_form->CurrentAuditIndex();
@@ -954,7 +1000,7 @@ void TTaxpayerPage::OpenFilingDetail()
 
 void TTaxpayerPage::RebuildFilingDetail()
 {
-    TakeTypedLocation();
+    LeaveFocusedField();
     if (!m_form || !m_form->CanUseFilingDetail())
         return;
     const int index = m_form->CurrentAuditIndex();
@@ -970,26 +1016,28 @@ void TTaxpayerPage::RebuildFilingDetail()
 
 void TTaxpayerPage::NewTab()
 {
-    TakeTypedLocation();
+    LeaveFocusedField();
     if (!m_form || !m_form->CanAddAudits())
         return;
     m_form->NewTab();
     RebuildTabs();
     ShowValues();
+    EnterTab();
 }
 
 void TTaxpayerPage::EraseTab()
 {
-    TakeTypedLocation();
+    LeaveFocusedField();
     if (!m_form || !m_form->CanEraseTab() || !m_form->EraseTab())
         return;
     RebuildTabs();
     ShowValues();
+    EnterTab();
 }
 
 void TTaxpayerPage::ClearResults()
 {
-    TakeTypedLocation();
+    LeaveFocusedField();
     if (!m_form || !m_form->OnAuditTab())
         return;
     m_form->ClearResults();
@@ -998,6 +1046,8 @@ void TTaxpayerPage::ClearResults()
 
 void TTaxpayerPage::ShowNotes(bool shown)
 {
+    if (shown)
+        LeaveFocusedField();
     if (m_notesAction->isChecked() != shown)
         m_notesAction->setChecked(shown);
     m_stack->setCurrentWidget(shown && m_form ? static_cast<QWidget *>(m_notes) : m_tabs);
@@ -1007,7 +1057,7 @@ void TTaxpayerPage::ShowNotes(bool shown)
 
 void TTaxpayerPage::SearchDatabase()
 {
-    TakeTypedLocation();
+    LeaveFocusedField();
     if (!m_form)
         return;
     TDatabaseSearchDlg dialog(this);
@@ -1016,6 +1066,7 @@ void TTaxpayerPage::SearchDatabase()
     m_form->ApplySearchValues(dialog.ChosenValues());
     RebuildTabs();
     ShowValues();
+    EnterTab();
 }
 
 } // namespace lm

@@ -51,6 +51,7 @@ public:
     bool ReleaseFile(const QString &) override { return true; }
     bool OpenFile(const QString &path) override;
     bool OpenRecovered(const QString &) override { return false; }
+    void FolderClosed() override;
 
     // Hosts the page in the main window and shows the open folder; false when
     // no folder is open.
@@ -102,9 +103,10 @@ private:
     void AuditEdited(int field, const QString &value);
     void ComboChosen(int field, const QString &value);
     bool CommitLocationId();
-    void TakeTypedLocation();
+    void LeaveFocusedField();
     void LeaveField(QWidget *control);
     void TabChanged(int index);
+    void EnterTab();
     void NotesChanged();
     void InsertNotesTimeStamp();
 
@@ -154,8 +156,6 @@ private:
     TDialogRunner m_dialogRunner = ExecDialog;
     // While the controls are filled from the form, their changes are not edits.
     bool m_showing = false;
-    // Save may rename the folder, which asks the clients as a close would.
-    bool m_saving = false;
 };
 
 } // namespace lm

@@ -265,6 +265,28 @@ TEST_F(FilingDetailTest, RebuildAllLeavesTheFilesOfALongerNameAlone)
     EXPECT_EQ(Bytes(FolderFile("SALES01 [CITY].PER")), QByteArray());
 }
 
+// The files follow a renamed audit when the folder is saved; until then they are the audit's under their own name.
+TEST_F(FilingDetailTest, RenamedAuditUsesItsFilesUntilTheFolderIsSaved)
+{
+    test::RecordingMessages msgs;
+    TEditorStandIn editor;
+    ASSERT_TRUE(m_audit->OpenFilingDetail(0));
+    m_audit->RenameAudit(0, "Sales Tax/0012");
+    EXPECT_EQ(m_audit->FilingDetailPath(0), FolderFile("SALES.PER"));
+    EXPECT_EQ(m_audit->TaxPaidPath(0), FolderFile("SALES.TPD"));
+    editor.opened.clear();
+    ASSERT_TRUE(m_audit->OpenFilingDetail(0));
+    EXPECT_EQ(editor.opened, QStringList{FolderFile("SALES.PER")});
+    EXPECT_EQ(m_audit->RebuildAllFilingDetail(0), QStringList{FolderFile("SALES.PER")});
+
+    ASSERT_TRUE(m_audit->Save());
+    const QString renamed = FolderFile(AuditFileBaseOf("Sales Tax/0012") + ".PER");
+    EXPECT_EQ(m_audit->FilingDetailPath(0), renamed);
+    EXPECT_TRUE(QFile::exists(renamed));
+    EXPECT_FALSE(QFile::exists(FolderFile("SALES.PER")));
+    EXPECT_TRUE(msgs.errors.isEmpty() && msgs.warnings.isEmpty()) << msgs.errors.join(' ').toStdString();
+}
+
 TEST_F(FilingDetailTest, OpenCreatesWhenMissingAndHandsTheFileToTheEditor)
 {
     TEditorStandIn editor;

@@ -249,6 +249,58 @@ TEST_F(TaxpayerPageTest, ClosingTheFolderLeavesThePage)
     EXPECT_EQ(&m_page->Form()->Folder(), CurrentAudit());
 }
 
+TEST_F(TaxpayerPageTest, FolderKeptOpenOnCancelKeepsItsPage)
+{
+    OpenSample(QStringLiteral("Prairie Hardware"));
+    Type(TaxpayerEdit("Legal Name"), QStringLiteral("Someone Else"));
+    m_messages.choices = {TAnswer::Cancel};
+    EXPECT_FALSE(CurrentAudit()->Close());
+    EXPECT_EQ(m_messages.questions.size(), 1);
+    ASSERT_NE(m_page->Form(), nullptr);
+    EXPECT_EQ(&m_page->Form()->Folder(), CurrentAudit());
+    EXPECT_EQ(m_window->HostedPage(), m_page.data());
+    EXPECT_EQ(TaxpayerEdit("Legal Name")->text(), QStringLiteral("Someone Else"));
+    EXPECT_TRUE(m_page->Action(QStringLiteral("Save"))->isEnabled());
+
+    // The folders read again are new objects: the page holds on to none of the old ones.
+    Tree()->ScanAudits(QFileInfo(SamplePath(QStringLiteral("Prairie Hardware.AUD"))).path());
+    EXPECT_TRUE(m_page->Form() == nullptr || &m_page->Form()->Folder() == CurrentAudit());
+    EXPECT_EQ(m_window->PageType(), TPageType::Explorer);
+}
+
+// The toolbar's "Taxpayer" pressed while editing: the page stays as it is.
+TEST_F(TaxpayerPageTest, ShownAgainForItsFolderThePageKeepsItsTab)
+{
+    OpenSample(QStringLiteral("Prairie Hardware"));
+    const TTaxpayerForm *form = m_page->Form();
+    m_page->Tabs()->setCurrentIndex(1);
+    Type(AuditEdit("Location ID"), QStringLiteral("0012"));
+    m_window->FindAction(QStringLiteral("Taxpayer &Information"))->trigger();
+    EXPECT_EQ(m_page->Form(), form);
+    EXPECT_EQ(m_page->Tabs()->currentIndex(), 1);
+    EXPECT_EQ(AuditEdit("Location ID")->text(), QStringLiteral("0012"));
+    EXPECT_EQ(m_page->Tabs()->tabText(1), QStringLiteral("Consumers Use Tax/0012"));
+}
+
+// New Tab and Erase Tab show a tab as a tab change does.
+TEST_F(TaxpayerPageTest, TabsMadeOrErasedPutTheNotesAway)
+{
+    OpenSample(QStringLiteral("Prairie Hardware"));
+    m_page->Action(QStringLiteral("Notes"))->trigger();
+    ASSERT_TRUE(m_page->NotesEditor()->isVisible());
+    m_page->Action(QStringLiteral("New Tab"))->trigger();
+    EXPECT_FALSE(m_page->Action(QStringLiteral("Notes"))->isChecked());
+    EXPECT_FALSE(m_page->NotesEditor()->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), AuditCombo("Tax Type"));
+
+    m_page->Action(QStringLiteral("Notes"))->trigger();
+    m_messages.answers = {true};
+    m_page->Action(QStringLiteral("Erase Tab"))->trigger();
+    EXPECT_EQ(m_page->Tabs()->count(), 2);
+    EXPECT_FALSE(m_page->Action(QStringLiteral("Notes"))->isChecked());
+    EXPECT_TRUE(m_page->Tabs()->isVisible());
+}
+
 TEST_F(TaxpayerPageTest, CaptionsFollowTheStateWithoutACustomisationTable)
 {
     QFile hints(HomePath(QStringLiteral("AZ/Hints.ini")));
@@ -335,6 +387,67 @@ TEST_F(TaxpayerPageTest, DatabaseSearchFillsTheGeneralTab)
     m_page->Action(QStringLiteral("Search DB"))->trigger();
     EXPECT_EQ(captions.size(), 1);
     EXPECT_EQ(m_messages.errors, QStringList{QStringLiteral("No databases have been set up.")});
+}
+
+TEST_F(TaxpayerPageTest, FilingDetailWithoutPeriodsIsReportedAndThePageGoesOn)
+{
+    OpenSample(QStringLiteral("Prairie Hardware"));
+    m_page->Tabs()->setCurrentIndex(1);
+    QLineEdit *beginning = AuditEdit("Beginning Period");
+    Type(beginning, QStringLiteral("x"));
+    QTest::keyClick(beginning, Qt::Key_Backspace);
+    MoveTo(AuditEdit("County Code"));
+    ASSERT_TRUE(CurrentAudit()->GetAuditField(QStringLiteral("Consumers Use Tax"), QStringLiteral("Beginning Period")).isEmpty());
+
+    // The audit's filing detail exists: rebuilding it needs the periods.
+    m_page->Action(QStringLiteral("Rebuild FD"))->trigger();
+    EXPECT_EQ(m_messages.errors, QStringList{QStringLiteral("Error in periods")});
+    EXPECT_TRUE(m_editor.opened.isEmpty());
+
+    // A new audit has none yet: making it needs them as well.
+    m_page->Action(QStringLiteral("New Tab"))->trigger();
+    Choose(AuditCombo("Tax Type"), QStringLiteral("Sa"));
+    ASSERT_EQ(m_page->Tabs()->tabText(2), QStringLiteral("Sales Tax"));
+    m_messages.errors.clear();
+    m_page->Action(QStringLiteral("Filing Detail"))->trigger();
+    EXPECT_EQ(m_messages.errors, QStringList{QStringLiteral("Error in periods")});
+    EXPECT_FALSE(QFileInfo::exists(CurrentAudit()->FilePath(QStringLiteral("Sales Tax.PER"))));
+    EXPECT_EQ(m_window->HostedPage(), m_page.data());
+}
+
+// The toolbar's buttons take no focus: the field being edited is left all the same.
+TEST_F(TaxpayerPageTest, CommandsLeaveTheFieldBeingEdited)
+{
+    OpenSample(QStringLiteral("Prairie Hardware"));
+    TAudit *folder = CurrentAudit();
+    m_page->Tabs()->setCurrentIndex(1);
+    Type(AuditEdit("Beginning Period"), QStringLiteral("3-1-21"));
+    m_page->Action(QStringLiteral("Save"))->trigger();
+    EXPECT_EQ(AuditEdit("Beginning Period")->text(), QStringLiteral("03/01/2021"));
+    TIniFile ini;
+    ASSERT_EQ(ini.Load(folder->FilePath(QStringLiteral("TAXPAYER.INI"))), TIniFile::TLoad::Loaded);
+    EXPECT_EQ(ini.Value(QStringLiteral("Consumers Use Tax"), QStringLiteral("Beginning Period")),
+              QStringLiteral("03/01/2021"));
+    EXPECT_FALSE(folder->Modified());
+
+    // A Location ID typed is stored when the folder closes, and so asked about.
+    Type(AuditEdit("Location ID"), QStringLiteral("0012"));
+    m_messages.choices = {TAnswer::Yes};
+    EXPECT_TRUE(folder->Close());
+    EXPECT_EQ(m_messages.questions.size(), 1);
+    ASSERT_EQ(ini.Load(folder->FilePath(QStringLiteral("TAXPAYER.INI"))), TIniFile::TLoad::Loaded);
+    EXPECT_EQ(ini.Value(QStringLiteral("Consumers Use Tax/0012"), QStringLiteral("Location ID")), QStringLiteral("0012"));
+}
+
+// A Location ID is stored when left; the lists read again do not show over what is typed in it.
+TEST_F(TaxpayerPageTest, ListsReloadedKeepATypedLocationId)
+{
+    OpenSample(QStringLiteral("Prairie Hardware"));
+    m_page->Tabs()->setCurrentIndex(1);
+    Type(AuditEdit("Location ID"), QStringLiteral("0012"));
+    m_page->ReloadLists();
+    EXPECT_EQ(AuditEdit("Location ID")->text(), QStringLiteral("0012"));
+    EXPECT_EQ(m_page->Tabs()->tabText(1), QStringLiteral("Consumers Use Tax/0012"));
 }
 
 TEST_F(TaxpayerPageTest, CustomisationTableOverridesTheStateCaptions)
