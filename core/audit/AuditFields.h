@@ -12,6 +12,28 @@ constexpr int kAuditFieldCount = 45;
 // The section of TAXPAYER.INI that holds the taxpayer fields; every other section is an audit.
 inline const QString kGeneralSection = QStringLiteral("General Information");
 
+// The field numbers, named after their keys (as the controls that edit them).
+enum TTaxpayerField : int {
+    tfTaxpayerID = 1, tfFolderID = 2, tfFEIN = 3, tfLegalName = 4, tfDBA = 5, tfMailingAddress1 = 6,
+    tfMailingAddress2 = 7, tfRecordLocation1 = 8, tfRecordLocation2 = 9, tfContactPerson = 10, tfEMail = 11,
+    tfTitle = 12, tfTelephone = 13, tfFax = 14, tfDateCaseStarted = 15, tfDateCaseCompleted = 16,
+    tfTaxpayer1 = 17, tfTaxpayer2 = 18, tfTaxpayer3 = 19, tfTaxpayer4 = 20, tfTaxpayer5 = 21,
+    tfNoLocations = 22, tfLocalAcctNum = 23, tfPOAName = 24, tfPOAMailingAddress1 = 25,
+    tfPOAMailingAddress2 = 26, tfPOAEMail = 27, tfPOATelephone = 28, tfPOAFax = 29, tfEntityID = 30,
+    tfReportsPrinted = 31, tfTotalTax = 32, tfTotalInterest = 33, tfTotalPenalty = 34, tfTotalDue = 35
+};
+enum TAuditField : int {
+    afTaxType = 1, afLocationID = 2, afLicenseNumber = 3, afAuditControlNumber = 4, afBusinessName = 5,
+    afTypeofBusiness = 6, afSICCode = 7, afLocationAddress1 = 8, afLocationAddress2 = 9,
+    afTypeofOwnership = 10, afOwnershipOther = 11, afCountyCode = 12, afWithinCityLimits = 13, afCityCode = 14,
+    afBeginningPeriod = 15, afEndingPeriod = 16, afReportingInterval = 17, afSchedulesUsed = 18,
+    afAuditStatus = 19, afDateAuditStarted = 20, afDateAuditCompleted = 21, afAuditorID1 = 22,
+    afAuditorName1 = 23, afAuditorID2 = 24, afAuditorName2 = 25, afAuditorID3 = 26, afAuditorName3 = 27,
+    afInterestDate = 28, afReportDate = 29, afTax = 30, afPenalty = 31, afInterest = 32, afTotal = 33,
+    afAudit1 = 34, afAudit2 = 35, afAudit3 = 36, afAudit4 = 37, afAudit5 = 38, afPercent1 = 39, afHours1 = 40,
+    afPercent2 = 41, afHours2 = 42, afPercent3 = 43, afHours3 = 44, afBusinessCategory = 45
+};
+
 // The keys of TAXPAYER.INI in their order; fields are numbered from 1.
 QString TaxpayerFieldKey(int field);
 QString AuditFieldKey(int field);

@@ -13,52 +13,12 @@ namespace lm {
 
 namespace {
 
-// Taxpayer fields.
-constexpr int kFolderId = 2;
-constexpr int kLegalName = 4;
-constexpr int kDba = 5;
-constexpr int kMailing1 = 6;
-constexpr int kMailing2 = 7;
-constexpr int kRecordLocation1 = 8;
-constexpr int kRecordLocation2 = 9;
-constexpr int kDateCaseStarted = 15;
-constexpr int kEntityId = 30;
-constexpr int kTotalTax = 32;
-constexpr int kTotalInterest = 33;
-constexpr int kTotalPenalty = 34;
-constexpr int kTotalDue = 35;
 // The General tab's controls edit fields 1 to 29; Entity ID, Reports Printed
 // and the totals are not typed in.
-constexpr int kLastGeneralControl = 29;
+constexpr int kLastGeneralControl = tfPOAFax;
 
-// Audit fields.
-constexpr int kTaxType = 1;
-constexpr int kLocationId = 2;
-constexpr int kLicenseNumber = 3;
-constexpr int kBusinessName = 5;
-constexpr int kBusinessType = 6;
-constexpr int kSicCode = 7;
-constexpr int kLocationAddress1 = 8;
-constexpr int kLocationAddress2 = 9;
-constexpr int kOwnershipType = 10;
-constexpr int kBeginningPeriod = 15;
-constexpr int kEndingPeriod = 16;
-constexpr int kSchedulesUsed = 18;
-constexpr int kAuditStatus = 19;
-constexpr int kDateAuditStarted = 20;
-constexpr int kDateAuditCompleted = 21;
-constexpr int kAuditorId1 = 22;
-constexpr int kAuditorName1 = 23;
-constexpr int kInterestDate = 28;
-constexpr int kReportDate = 29;
-constexpr int kTax = 30;
-constexpr int kPenalty = 31;
-constexpr int kInterest = 32;
-constexpr int kTotal = 33;
-constexpr int kBusinessCategory = 45;
-
-constexpr int kResultFields[] = {kInterestDate, kReportDate, kTax, kPenalty, kInterest, kTotal};
-constexpr int kDateFields[] = {kBeginningPeriod, kEndingPeriod, kDateAuditStarted, kDateAuditCompleted};
+constexpr int kResultFields[] = {afInterestDate, afReportDate, afTax, afPenalty, afInterest, afTotal};
+constexpr int kDateFields[] = {afBeginningPeriod, afEndingPeriod, afDateAuditStarted, afDateAuditCompleted};
 
 const QString kDefaultOwnership = QStringLiteral("Sole Proprietor");
 
@@ -110,8 +70,8 @@ QString NotesTimeStamp(const QDateTime &moment)
 
 void SetNewFolderDefaults(TAudit &folder, const QDate &today)
 {
-    folder.SetTaxpayerField(TaxpayerFieldKey(kFolderId), folder.FolderName());
-    folder.SetTaxpayerField(TaxpayerFieldKey(kDateCaseStarted),
+    folder.SetTaxpayerField(TaxpayerFieldKey(tfFolderID), folder.FolderName());
+    folder.SetTaxpayerField(TaxpayerFieldKey(tfDateCaseStarted),
                             FormatDate(EncodeDate(today.year(), today.month(), today.day()),
                                        QStringLiteral("mm/dd/yyyy")));
     folder.SetNotes(QString());
@@ -166,20 +126,20 @@ void TTaxpayerForm::SelectTab(int tab)
 void TTaxpayerForm::LoadAuditValues()
 {
     m_auditValues = m_folder.Audit(CurrentAuditIndex()).Values;
-    m_businessTypeChoices = m_lists.BusinessTypesOf(AuditValue(kBusinessCategory));
+    m_businessTypeChoices = m_lists.BusinessTypesOf(AuditValue(afBusinessCategory));
 }
 
 void TTaxpayerForm::SetNewAuditDefaults()
 {
     m_auditValues = {};
     const auto set = [this](int field, const QString &value) { m_auditValues[size_t(field - 1)] = value; };
-    set(kAuditorId1, Configuration().Value(QStringLiteral("AuditorID")));
-    set(kAuditorName1, Configuration().Value(QStringLiteral("AuditorName")));
-    set(kBusinessName, TaxpayerValue(kDba));
-    set(kLocationAddress1, TaxpayerValue(kRecordLocation1));
-    set(kLocationAddress2, TaxpayerValue(kRecordLocation2));
-    set(kDateAuditStarted, TaxpayerValue(kDateCaseStarted));
-    set(kOwnershipType, kDefaultOwnership);
+    set(afAuditorID1, Configuration().Value(QStringLiteral("AuditorID")));
+    set(afAuditorName1, Configuration().Value(QStringLiteral("AuditorName")));
+    set(afBusinessName, TaxpayerValue(tfDBA));
+    set(afLocationAddress1, TaxpayerValue(tfRecordLocation1));
+    set(afLocationAddress2, TaxpayerValue(tfRecordLocation2));
+    set(afDateAuditStarted, TaxpayerValue(tfDateCaseStarted));
+    set(afTypeofOwnership, kDefaultOwnership);
     m_businessTypeChoices.clear();
 }
 
@@ -190,7 +150,7 @@ QString TTaxpayerForm::TaxpayerValue(int field) const
 
 void TTaxpayerForm::SetTaxpayerValue(int field, const QString &value)
 {
-    if (!IsValidField(field, kTaxpayerFieldCount) || (field == kFolderId && !CanEditFolderId()))
+    if (!IsValidField(field, kTaxpayerFieldCount) || (field == tfFolderID && !CanEditFolderId()))
         return;
     m_folder.SetTaxpayerField(TaxpayerFieldKey(field), value);
 }
@@ -201,12 +161,12 @@ void TTaxpayerForm::LeaveTaxpayerField(int field)
         if (TaxpayerValue(to).trimmed().isEmpty())
             SetTaxpayerValue(to, TaxpayerValue(from));
     };
-    if (field == kLegalName)
-        copyIntoEmpty(kLegalName, kDba);
-    else if (field == kMailing1)
-        copyIntoEmpty(kMailing1, kRecordLocation1);
-    else if (field == kMailing2)
-        copyIntoEmpty(kMailing2, kRecordLocation2);
+    if (field == tfLegalName)
+        copyIntoEmpty(tfLegalName, tfDBA);
+    else if (field == tfMailingAddress1)
+        copyIntoEmpty(tfMailingAddress1, tfRecordLocation1);
+    else if (field == tfMailingAddress2)
+        copyIntoEmpty(tfMailingAddress2, tfRecordLocation2);
 }
 
 QString TTaxpayerForm::AuditValue(int field) const
@@ -220,9 +180,9 @@ bool TTaxpayerForm::SetAuditValue(int field, const QString &value)
         return false;
     std::array<QString, kAuditFieldCount> values = m_auditValues;
     values[size_t(field - 1)] = value;
-    if (!StoreAuditValues(values, field == kTaxType || field == kLocationId))
+    if (!StoreAuditValues(values, field == afTaxType || field == afLocationID))
         return false;
-    if (field == kBusinessCategory)
+    if (field == afBusinessCategory)
         m_businessTypeChoices = m_lists.BusinessTypesOf(value);
     return true;
 }
@@ -233,9 +193,9 @@ bool TTaxpayerForm::StoreAuditValues(const std::array<QString, kAuditFieldCount>
     QString name = TabCaption(m_currentTab);
     // Only Tax Type and Location ID name an audit, so that an audit named
     // otherwise in TAXPAYER.INI keeps its name until one of them is edited.
-    const QString taxType = values[size_t(kTaxType - 1)].trimmed();
+    const QString taxType = values[size_t(afTaxType - 1)].trimmed();
     if (naming && !taxType.isEmpty())
-        name = AuditNameOf(taxType, values[size_t(kLocationId - 1)]);
+        name = AuditNameOf(taxType, values[size_t(afLocationID - 1)]);
 
     if (index < 0 || name != m_folder.AuditName(index)) {
         // A name must be a section of TAXPAYER.INI and leave something to name files by.
@@ -306,15 +266,15 @@ void TTaxpayerForm::LeaveAuditField(int field)
         const QString normalized = NormalizeDateText(AuditValue(field));
         if (normalized != AuditValue(field))
             SetAuditValue(field, normalized);
-        if (field != kBeginningPeriod && field != kEndingPeriod)
+        if (field != afBeginningPeriod && field != afEndingPeriod)
             return;
-        const std::optional<double> begin = ParseDateText(AuditValue(kBeginningPeriod));
-        const std::optional<double> end = ParseDateText(AuditValue(kEndingPeriod));
+        const std::optional<double> begin = ParseDateText(AuditValue(afBeginningPeriod));
+        const std::optional<double> end = ParseDateText(AuditValue(afEndingPeriod));
         if (begin && end && *begin > *end)
             ShowWarning(QStringLiteral(
                 "Please check the audit period. The ending date occurs before the beginning date."));
-    } else if (field == kSicCode) {
-        const std::optional<TTaxpayerLists::TSicMatch> match = m_lists.FindSicCode(AuditValue(kSicCode));
+    } else if (field == afSICCode) {
+        const std::optional<TTaxpayerLists::TSicMatch> match = m_lists.FindSicCode(AuditValue(afSICCode));
         if (!match)
             return;
         ChooseBusinessCategory(match->Category);
@@ -324,7 +284,7 @@ void TTaxpayerForm::LeaveAuditField(int field)
 
 void TTaxpayerForm::ChooseBusinessCategory(const QString &category)
 {
-    SetAuditValue(kBusinessCategory, category);
+    SetAuditValue(afBusinessCategory, category);
 }
 
 QStringList TTaxpayerForm::BusinessTypeChoices() const
@@ -337,19 +297,19 @@ QStringList TTaxpayerForm::BusinessTypeChoices() const
 
 void TTaxpayerForm::ChooseBusinessType(const QString &type)
 {
-    if (!SetAuditValue(kBusinessType, type))
+    if (!SetAuditValue(afTypeofBusiness, type))
         return;
     for (const TBusinessType &choice : m_businessTypeChoices)
         if (choice.Name == type && !choice.SicCode.isEmpty()) {
-            SetAuditValue(kSicCode, choice.SicCode);
+            SetAuditValue(afSICCode, choice.SicCode);
             return;
         }
 }
 
 QString TTaxpayerForm::StatusLabel() const
 {
-    const int position = m_lists.AuditStatuses().indexOf(AuditValue(kAuditStatus));
-    if (position < 0 || AuditValue(kAuditStatus).isEmpty())
+    const int position = m_lists.AuditStatuses().indexOf(AuditValue(afAuditStatus));
+    if (position < 0 || AuditValue(afAuditStatus).isEmpty())
         return QString();
     const QString number = QString::number(position + 1);
     // Past "Z" there is no letter, only the number.
@@ -361,21 +321,21 @@ std::vector<TAuditGridRow> TTaxpayerForm::AuditGridRows() const
     std::vector<TAuditGridRow> rows;
     for (int index = 0; index < m_folder.AuditCount(); ++index) {
         const TAuditFields &audit = m_folder.Audit(index);
-        rows.push_back({m_folder.AuditName(index), audit.Value(kTax), audit.Value(kInterest),
-                        audit.Value(kPenalty), audit.Value(kTotal)});
+        rows.push_back({m_folder.AuditName(index), audit.Value(afTax), audit.Value(afInterest),
+                        audit.Value(afPenalty), audit.Value(afTotal)});
     }
     return rows;
 }
 
 TAuditGridRow TTaxpayerForm::CaseTotals() const
 {
-    return {QStringLiteral("Case Totals"), TaxpayerValue(kTotalTax), TaxpayerValue(kTotalInterest),
-            TaxpayerValue(kTotalPenalty), TaxpayerValue(kTotalDue)};
+    return {QStringLiteral("Case Totals"), TaxpayerValue(tfTotalTax), TaxpayerValue(tfTotalInterest),
+            TaxpayerValue(tfTotalPenalty), TaxpayerValue(tfTotalDue)};
 }
 
 QString TTaxpayerForm::EntityIdLabel() const
 {
-    return m_folder.CaseManaged() ? QStringLiteral("Fathomly Entity ID: ") + TaxpayerValue(kEntityId) : QString();
+    return m_folder.CaseManaged() ? QStringLiteral("Fathomly Entity ID: ") + TaxpayerValue(tfEntityID) : QString();
 }
 
 bool TTaxpayerForm::CanSave() const
@@ -422,7 +382,7 @@ void TTaxpayerForm::NewTab()
     std::array<QString, kAuditFieldCount> values = m_auditValues;
     for (const int field : kResultFields)
         values[size_t(field - 1)].clear();
-    for (const int field : {kTaxType, kLocationId, kLicenseNumber, kAuditStatus, kDateAuditCompleted})
+    for (const int field : {afTaxType, afLocationID, afLicenseNumber, afAuditStatus, afDateAuditCompleted})
         values[size_t(field - 1)].clear();
     // A tab still waiting for its audit is the one that gets it; the new tab
     // counts itself in its number.
@@ -453,7 +413,7 @@ void TTaxpayerForm::ClearResults()
 {
     if (!OnAuditTab())
         return;
-    SetAuditValue(kSchedulesUsed, QString());
+    SetAuditValue(afSchedulesUsed, QString());
     for (const int field : kResultFields)
         SetAuditValue(field, QString());
     m_folder.MarkModified();
@@ -477,14 +437,14 @@ void TTaxpayerForm::ApplySearchValues(const QHash<QString, QString> &valuesByCon
         return;
     for (int field = 1; field <= kAuditFieldCount; ++field) {
         const auto found = valueOf(AuditControlName(field));
-        if (found != values.constEnd() && field != kTaxType && field != kLocationId)
+        if (found != values.constEnd() && field != afTaxType && field != afLocationID)
             SetAuditValue(field, *found);
     }
     // The audit is named once from both, so that no name between them is
     // checked against the other audits.
     std::array<QString, kAuditFieldCount> named = m_auditValues;
     bool naming = false;
-    for (const int field : {kTaxType, kLocationId}) {
+    for (const int field : {afTaxType, afLocationID}) {
         const auto found = valueOf(AuditControlName(field));
         if (found != values.constEnd()) {
             named[size_t(field - 1)] = *found;

@@ -45,27 +45,11 @@ namespace lm {
 
 namespace {
 
-// Taxpayer fields of the General tab.
-constexpr int kTaxpayerId = 1;
-constexpr int kFolderId = 2;
-constexpr int kLocalAcctNumber = 23;
 
-// Audit fields with a control of their own kind.
-constexpr int kTaxType = 1;
-constexpr int kLocationId = 2;
-constexpr int kLicenseNumber = 3;
-constexpr int kAuditControlNumber = 4;
-constexpr int kBusinessType = 6;
-constexpr int kOwnership = 10;
-constexpr int kWithinCityLimits = 13;
-constexpr int kReportingInterval = 17;
-constexpr int kSchedulesUsed = 18;
-constexpr int kAuditStatus = 19;
-constexpr int kBusinessCategory = 45;
 // Interest Date, Report Date, Tax, Penalty, Interest, Total: written by the report engine.
 bool IsResultField(int field)
 {
-    return field == kSchedulesUsed || (field >= 28 && field <= 33);
+    return field == afSchedulesUsed || (field >= afInterestDate && field <= afTotal);
 }
 
 const QString kHintSection = QStringLiteral("Taxpayer Hints");
@@ -166,7 +150,7 @@ QLineEdit *TTaxpayerPage::AddEdit(int field, bool audit)
         edit->setReadOnly(true);
         return edit;
     }
-    if (audit && field == kLocationId) {
+    if (audit && field == afLocationID) {
         // Taken when left (or on Enter): a name half typed could be refused as another audit's.
         connect(edit, &QLineEdit::returnPressed, this, [this] { ReportingFailure([this] { CommitLocationId(); }); });
         return edit;
@@ -211,14 +195,16 @@ QWidget *TTaxpayerPage::BuildGeneralTab()
     auto *rightGrid = new QGridLayout;
     // Rows of (field, caption); a blank caption continues the field above.
     const std::pair<int, const char *> left[] = {
-        {kTaxpayerId, "Taxpayer ID (SID)"}, {kLocalAcctNumber, "Local Acct Number"}, {kFolderId, "Folder ID"},
-        {3, "FEIN"}, {4, "Legal Name"}, {5, "DBA"}, {6, "Mailing Address"}, {7, ""}, {8, "Record Location"}, {9, ""},
-        {22, "Number of Locations"},
+        {tfTaxpayerID, "Taxpayer ID (SID)"}, {tfLocalAcctNum, "Local Acct Number"}, {tfFolderID, "Folder ID"},
+        {tfFEIN, "FEIN"}, {tfLegalName, "Legal Name"}, {tfDBA, "DBA"}, {tfMailingAddress1, "Mailing Address"},
+        {tfMailingAddress2, ""}, {tfRecordLocation1, "Record Location"}, {tfRecordLocation2, ""},
+        {tfNoLocations, "Number of Locations"},
     };
     const std::pair<int, const char *> right[] = {
-        {10, "Contact"}, {11, "E-Mail"}, {12, "Title"}, {13, "Telephone"}, {14, "Fax"}, {15, "Date Case Started"},
-        {16, "Date Case Completed"}, {17, "Taxpayer 1"}, {18, "Taxpayer 2"}, {19, "Taxpayer 3"}, {20, "Taxpayer 4"},
-        {21, "Taxpayer 5"},
+        {tfContactPerson, "Contact"}, {tfEMail, "E-Mail"}, {tfTitle, "Title"}, {tfTelephone, "Telephone"},
+        {tfFax, "Fax"}, {tfDateCaseStarted, "Date Case Started"},
+        {tfDateCaseCompleted, "Date Case Completed"}, {tfTaxpayer1, "Taxpayer 1"}, {tfTaxpayer2, "Taxpayer 2"},
+        {tfTaxpayer3, "Taxpayer 3"}, {tfTaxpayer4, "Taxpayer 4"}, {tfTaxpayer5, "Taxpayer 5"},
     };
     int row = 0;
     for (const auto &[field, caption] : left) {
@@ -246,8 +232,8 @@ QWidget *TTaxpayerPage::BuildGeneralTab()
     auto *poa = new QGroupBox(QStringLiteral("Power of Attorney"));
     auto *poaGrid = new QGridLayout(poa);
     const std::pair<int, const char *> poaFields[] = {
-        {24, "POA Name"}, {25, "POA Mailing Address"}, {26, ""}, {27, "POA E-Mail"}, {28, "POA Telephone"},
-        {29, "POA Fax"},
+        {tfPOAName, "POA Name"}, {tfPOAMailingAddress1, "POA Mailing Address"}, {tfPOAMailingAddress2, ""},
+        {tfPOAEMail, "POA E-Mail"}, {tfPOATelephone, "POA Telephone"}, {tfPOAFax, "POA Fax"},
     };
     int poaRow = 0;
     for (const auto &[field, caption] : poaFields) {
@@ -301,57 +287,57 @@ QWidget *TTaxpayerPage::BuildAuditPanel()
         grid->addWidget(label, line, column);
         grid->addWidget(control, line, column + 1, 1, span);
     };
-    QComboBox *taxType = AddCombo(kTaxType);
+    QComboBox *taxType = AddCombo(afTaxType);
     row(auditGrid, 0, 0, AddLabel(taxType, QStringLiteral("Tax Type")), taxType);
-    QLineEdit *location = AddEdit(kLocationId, true);
+    QLineEdit *location = AddEdit(afLocationID, true);
     row(auditGrid, 0, 2, AddLabel(location, QStringLiteral("Location ID")), location);
-    QLineEdit *license = AddEdit(kLicenseNumber, true);
+    QLineEdit *license = AddEdit(afLicenseNumber, true);
     row(auditGrid, 1, 0, AddLabel(license, QStringLiteral("File Number")), license);
-    QLineEdit *control = AddEdit(kAuditControlNumber, true);
+    QLineEdit *control = AddEdit(afAuditControlNumber, true);
     row(auditGrid, 1, 2, AddLabel(control, QStringLiteral("Audit Control #")), control);
-    QLineEdit *tradeName = AddEdit(5, true);
+    QLineEdit *tradeName = AddEdit(afBusinessName, true);
     row(auditGrid, 2, 0, AddLabel(tradeName, QStringLiteral("Trade/DBA Name")), tradeName, 3);
-    QComboBox *category = AddCombo(kBusinessCategory);
+    QComboBox *category = AddCombo(afBusinessCategory);
     row(auditGrid, 3, 0, AddLabel(category, QStringLiteral("Business Category")), category);
-    QLineEdit *sic = AddEdit(7, true);
+    QLineEdit *sic = AddEdit(afSICCode, true);
     row(auditGrid, 3, 2, AddLabel(sic, QStringLiteral("SIC Code")), sic);
-    QComboBox *type = AddCombo(kBusinessType);
+    QComboBox *type = AddCombo(afTypeofBusiness);
     row(auditGrid, 4, 0, AddLabel(type, QStringLiteral("Business Type")), type, 3);
-    QLineEdit *address1 = AddEdit(8, true);
+    QLineEdit *address1 = AddEdit(afLocationAddress1, true);
     row(auditGrid, 5, 0, AddLabel(address1, QStringLiteral("Location Address")), address1, 3);
-    auditGrid->addWidget(AddEdit(9, true), 6, 1, 1, 3);
-    QComboBox *ownership = AddCombo(kOwnership);
+    auditGrid->addWidget(AddEdit(afLocationAddress2, true), 6, 1, 1, 3);
+    QComboBox *ownership = AddCombo(afTypeofOwnership);
     row(auditGrid, 7, 0, AddLabel(ownership, QStringLiteral("Ownership")), ownership);
-    QLineEdit *other = AddEdit(11, true);
+    QLineEdit *other = AddEdit(afOwnershipOther, true);
     row(auditGrid, 7, 2, AddLabel(other, QStringLiteral("Other")), other);
-    QLineEdit *county = AddEdit(12, true);
+    QLineEdit *county = AddEdit(afCountyCode, true);
     row(auditGrid, 8, 0, AddLabel(county, QStringLiteral("County Code")), county);
-    QLineEdit *city = AddEdit(14, true);
+    QLineEdit *city = AddEdit(afCityCode, true);
     row(auditGrid, 8, 2, AddLabel(city, QStringLiteral("City Code")), city);
     auto *cityLimits = new QCheckBox(QStringLiteral("Within City Limits"));
-    Bind(cityLimits, kWithinCityLimits, true);
+    Bind(cityLimits, afWithinCityLimits, true);
     connect(cityLimits, &QCheckBox::clicked, this,
-            [this](bool checked) { ReportingFailure([&] { AuditEdited(kWithinCityLimits, CheckedText(checked)); }); });
+            [this](bool checked) { ReportingFailure([&] { AuditEdited(afWithinCityLimits, CheckedText(checked)); }); });
     auditGrid->addWidget(cityLimits, 9, 1);
     auditGrid->setColumnStretch(1, 1);
     auditGrid->setColumnStretch(3, 1);
 
     auto *period = new QGroupBox(QStringLiteral("Period and Status"));
     auto *periodGrid = new QGridLayout(period);
-    QLineEdit *beginning = AddEdit(15, true);
+    QLineEdit *beginning = AddEdit(afBeginningPeriod, true);
     row(periodGrid, 0, 0, AddLabel(beginning, QStringLiteral("Beginning Period")), beginning);
-    QLineEdit *ending = AddEdit(16, true);
+    QLineEdit *ending = AddEdit(afEndingPeriod, true);
     row(periodGrid, 1, 0, AddLabel(ending, QStringLiteral("Ending Period")), ending);
-    QComboBox *interval = AddCombo(kReportingInterval);
+    QComboBox *interval = AddCombo(afReportingInterval);
     row(periodGrid, 2, 0, AddLabel(interval, QStringLiteral("Reporting Interval")), interval);
-    QComboBox *status = AddCombo(kAuditStatus);
+    QComboBox *status = AddCombo(afAuditStatus);
     row(periodGrid, 3, 0, AddLabel(status, QStringLiteral("Audit Status")), status);
     m_statusCode = new QLabel;
     m_statusCode->setObjectName(QStringLiteral("AuditStatusCode"));
     periodGrid->addWidget(m_statusCode, 3, 2);
-    QLineEdit *started = AddEdit(20, true);
+    QLineEdit *started = AddEdit(afDateAuditStarted, true);
     row(periodGrid, 4, 0, AddLabel(started, QStringLiteral("Date Audit Started")), started);
-    QLineEdit *completed = AddEdit(21, true);
+    QLineEdit *completed = AddEdit(afDateAuditCompleted, true);
     row(periodGrid, 5, 0, AddLabel(completed, QStringLiteral("Date Audit Completed")), completed);
     periodGrid->setColumnStretch(1, 1);
     periodGrid->setRowStretch(6, 1);
@@ -361,31 +347,31 @@ QWidget *TTaxpayerPage::BuildAuditPanel()
     const char *const headings[] = {"Auditor ID", "Auditor Name", "Percent", "Hours"};
     for (int column = 0; column < 4; ++column)
         auditorGrid->addWidget(new QLabel(QLatin1String(headings[column])), 0, column);
-    // Auditor ID and name n are fields 22 + 2(n-1) and 23 + 2(n-1); percent and hours 39 + 2(n-1), 40 + 2(n-1).
     for (int n = 0; n < 3; ++n) {
-        const int fields[] = {22 + 2 * n, 23 + 2 * n, 39 + 2 * n, 40 + 2 * n};
+        const int fields[] = {afAuditorID1 + 2 * n, afAuditorName1 + 2 * n, afPercent1 + 2 * n, afHours1 + 2 * n};
         for (int column = 0; column < 4; ++column)
             auditorGrid->addWidget(AddEdit(fields[column], true), n + 1, column);
     }
     auditorGrid->setColumnStretch(1, 3);
     for (int n = 0; n < 5; ++n) {
-        QLineEdit *edit = AddEdit(34 + n, true);
+        QLineEdit *edit = AddEdit(afAudit1 + n, true);
         auditorGrid->addWidget(AddLabel(edit, QStringLiteral("Audit %1").arg(n + 1)), 4 + n, 0);
         auditorGrid->addWidget(edit, 4 + n, 1, 1, 3);
     }
 
     auto *results = new QGroupBox(QStringLiteral("Results"));
     auto *resultGrid = new QGridLayout(results);
-    QLineEdit *schedules = AddEdit(kSchedulesUsed, true);
+    QLineEdit *schedules = AddEdit(afSchedulesUsed, true);
     row(resultGrid, 0, 0, AddLabel(schedules, QStringLiteral("Schedules Used")), schedules, 3);
     const std::pair<int, const char *> resultFields[] = {
-        {28, "Interest Date"}, {29, "Report Date"}, {30, "Tax"}, {31, "Penalty"}, {32, "Interest"}, {33, "Total"},
+        {afInterestDate, "Interest Date"}, {afReportDate, "Report Date"}, {afTax, "Tax"}, {afPenalty, "Penalty"},
+        {afInterest, "Interest"}, {afTotal, "Total"},
     };
     int line = 1;
     int column = 0;
     for (const auto &[field, caption] : resultFields) {
         QLineEdit *edit = AddEdit(field, true);
-        if (field >= 30)
+        if (field >= afTax)
             edit->setAlignment(Qt::AlignRight);
         row(resultGrid, line, column, AddLabel(edit, QLatin1String(caption)), edit);
         column = column == 0 ? 2 : 0;
@@ -582,15 +568,15 @@ void TTaxpayerPage::ApplyCaptions()
             if (auto *label = findChild<QLabel *>(control->objectName() + QStringLiteral("Label")))
                 label->setVisible(visible);
         };
-        show(m_taxpayerControls.value(kLocalAcctNumber), alabama);
-        show(m_taxpayerControls.value(kTaxpayerId), !alabama);
+        show(m_taxpayerControls.value(tfLocalAcctNum), alabama);
+        show(m_taxpayerControls.value(tfTaxpayerID), !alabama);
         auto caption = [this](int field, const QString &text) {
             const QString name = m_auditControls.value(field)->objectName() + QStringLiteral("Label");
             if (auto *label = m_auditPanel->findChild<QLabel *>(name))
                 label->setText(text);
         };
-        caption(kLicenseNumber, alabama ? QStringLiteral("State Acct Number") : QStringLiteral("File Number"));
-        caption(kAuditControlNumber, alabama ? QStringLiteral("Petition Case#") : QStringLiteral("Audit Control #"));
+        caption(afLicenseNumber, alabama ? QStringLiteral("State Acct Number") : QStringLiteral("File Number"));
+        caption(afAuditControlNumber, alabama ? QStringLiteral("Petition Case#") : QStringLiteral("Audit Control #"));
         for (QWidget *control : std::as_const(controls)) {
             const QString hint = Customization().Hint(kHintSection, control->objectName());
             if (!hint.isEmpty())
@@ -668,7 +654,7 @@ void TTaxpayerPage::ShowTaxpayerValues()
             edit->setCursorPosition(0);
         }
     }
-    if (QWidget *folderId = m_taxpayerControls.value(kFolderId))
+    if (QWidget *folderId = m_taxpayerControls.value(tfFolderID))
         static_cast<QLineEdit *>(folderId)->setReadOnly(!m_form || !m_form->CanEditFolderId());
     m_entityId->setText(m_form ? m_form->EntityIdLabel() : QString());
     m_entityId->setVisible(!m_entityId->text().isEmpty());
@@ -710,17 +696,17 @@ void TTaxpayerPage::ShowAuditGrid()
 QStringList TTaxpayerPage::ComboItems(int field) const
 {
     switch (field) {
-    case kTaxType:
+    case afTaxType:
         return m_lists.TaxTypes();
-    case kBusinessCategory:
+    case afBusinessCategory:
         return m_lists.BusinessCategories();
-    case kBusinessType:
+    case afTypeofBusiness:
         return m_form ? m_form->BusinessTypeChoices() : QStringList();
-    case kOwnership:
+    case afTypeofOwnership:
         return m_lists.OwnershipTypes();
-    case kReportingInterval:
+    case afReportingInterval:
         return ReportingIntervals();
-    case kAuditStatus:
+    case afAuditStatus:
         return m_lists.AuditStatuses();
     default:
         return {};
@@ -799,9 +785,9 @@ void TTaxpayerPage::AuditEdited(int field, const QString &value)
         ShowAuditValues();
         return;
     }
-    if (field == kTaxType || field == kLocationId)
+    if (field == afTaxType || field == afLocationID)
         RecaptionTab();
-    if (field == kAuditStatus)
+    if (field == afAuditStatus)
         m_statusCode->setText(m_form->StatusLabel());
     UpdateCommands();
 }
@@ -811,9 +797,9 @@ void TTaxpayerPage::ComboChosen(int field, const QString &value)
     if (m_showing || !m_form || !m_form->OnAuditTab())
         return;
     CommitLocationId();
-    if (field == kBusinessCategory)
+    if (field == afBusinessCategory)
         m_form->ChooseBusinessCategory(value);
-    else if (field == kBusinessType)
+    else if (field == afTypeofBusiness)
         m_form->ChooseBusinessType(value);
     else
         AuditEdited(field, value);
@@ -838,11 +824,11 @@ void TTaxpayerPage::LeaveFocusedField()
 
 bool TTaxpayerPage::CommitLocationId()
 {
-    auto *edit = static_cast<QLineEdit *>(m_auditControls.value(kLocationId));
-    if (!m_form || !m_form->OnAuditTab() || edit->text() == m_form->AuditValue(kLocationId))
+    auto *edit = static_cast<QLineEdit *>(m_auditControls.value(afLocationID));
+    if (!m_form || !m_form->OnAuditTab() || edit->text() == m_form->AuditValue(afLocationID))
         return true;
-    AuditEdited(kLocationId, edit->text());
-    return edit->text() == m_form->AuditValue(kLocationId);
+    AuditEdited(afLocationID, edit->text());
+    return edit->text() == m_form->AuditValue(afLocationID);
 }
 
 void TTaxpayerPage::LeaveField(QWidget *control)
@@ -853,7 +839,7 @@ void TTaxpayerPage::LeaveField(QWidget *control)
     if (m_isAuditControl.value(control)) {
         if (!m_form->OnAuditTab())
             return;
-        if (field == kLocationId)
+        if (field == afLocationID)
             CommitLocationId();
         m_form->LeaveAuditField(field);
         ShowAuditValues();
@@ -906,10 +892,10 @@ void TTaxpayerPage::EnterTab()
 {
     m_notesAction->setChecked(false);
     if (m_form->OnAuditTab()) {
-        if (m_form->AuditValue(kTaxType).isEmpty())
-            m_auditControls.value(kTaxType)->setFocus();
-    } else if (m_form->TaxpayerValue(kTaxpayerId).isEmpty()) {
-        m_taxpayerControls.value(kTaxpayerId)->setFocus();
+        if (m_form->AuditValue(afTaxType).isEmpty())
+            m_auditControls.value(afTaxType)->setFocus();
+    } else if (m_form->TaxpayerValue(tfTaxpayerID).isEmpty()) {
+        m_taxpayerControls.value(tfTaxpayerID)->setFocus();
     }
 }
 

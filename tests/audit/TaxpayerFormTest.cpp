@@ -16,43 +16,7 @@ using namespace lm::test;
 
 namespace {
 
-// Taxpayer fields.
-constexpr int kFolderId = 2;
-constexpr int kLegalName = 4;
-constexpr int kDba = 5;
-constexpr int kMailing1 = 6;
-constexpr int kMailing2 = 7;
-constexpr int kRecordLocation1 = 8;
-constexpr int kRecordLocation2 = 9;
-constexpr int kDateCaseStarted = 15;
 
-// Audit fields.
-constexpr int kTaxType = 1;
-constexpr int kLocationId = 2;
-constexpr int kLicenseNumber = 3;
-constexpr int kBusinessName = 5;
-constexpr int kBusinessType = 6;
-constexpr int kSicCode = 7;
-constexpr int kLocationAddress1 = 8;
-constexpr int kLocationAddress2 = 9;
-constexpr int kOwnershipType = 10;
-constexpr int kCityCode = 14;
-constexpr int kBeginningPeriod = 15;
-constexpr int kEndingPeriod = 16;
-constexpr int kReportingInterval = 17;
-constexpr int kSchedulesUsed = 18;
-constexpr int kAuditStatus = 19;
-constexpr int kDateAuditStarted = 20;
-constexpr int kDateAuditCompleted = 21;
-constexpr int kAuditorId1 = 22;
-constexpr int kAuditorName1 = 23;
-constexpr int kInterestDate = 28;
-constexpr int kReportDate = 29;
-constexpr int kTax = 30;
-constexpr int kPenalty = 31;
-constexpr int kInterest = 32;
-constexpr int kTotal = 33;
-constexpr int kBusinessCategory = 45;
 
 const char *const kPeriodWarning = "Please check the audit period. The ending date occurs before the beginning date.";
 
@@ -233,7 +197,7 @@ TEST_F(TaxpayerFormTest, TabsAreGeneralThenOnePerAudit)
     EXPECT_FALSE(form.CanUseFilingDetail());
     form.SelectTab(2);
     EXPECT_EQ(form.CurrentAuditIndex(), 1);
-    EXPECT_EQ(form.AuditValue(kCityCode), "SPR");
+    EXPECT_EQ(form.AuditValue(afCityCode), "SPR");
     EXPECT_TRUE(form.CanEraseTab() && form.CanUseFilingDetail() && form.CanAddAudits() && form.CanEditFolderId());
     EXPECT_FALSE(form.CanSave());
     EXPECT_TRUE(form.EntityIdLabel().isEmpty());
@@ -268,23 +232,23 @@ TEST_F(TaxpayerFormTest, TaxTypeAndLocationNameTheAudit)
     for (const TCase &c : cases) {
         TTaxpayerForm &form = Open(kNoAudits);
         form.SelectTab(1);
-        ASSERT_TRUE(form.SetAuditValue(kLocationId, c.location));
+        ASSERT_TRUE(form.SetAuditValue(afLocationID, c.location));
         EXPECT_EQ(form.TabCaption(1), "NewAudit") << c.location; // no tax type yet: the caption stays
-        ASSERT_TRUE(form.SetAuditValue(kTaxType, "TPT"));
+        ASSERT_TRUE(form.SetAuditValue(afTaxType, "TPT"));
         EXPECT_EQ(form.TabCaption(1), c.caption) << c.location;
         EXPECT_EQ(AuditNames(*m_audit), QStringList(c.caption));
-        EXPECT_EQ(m_audit->Audit(0).Value(kLocationId), c.location);
+        EXPECT_EQ(m_audit->Audit(0).Value(afLocationID), c.location);
         EXPECT_TRUE(m_audit->Modified());
     }
 
     // Emptying the tax type keeps the name.
     TTaxpayerForm &form = Open(kTwoAudits);
     form.SelectTab(1);
-    ASSERT_TRUE(form.SetAuditValue(kTaxType, ""));
+    ASSERT_TRUE(form.SetAuditValue(afTaxType, ""));
     EXPECT_EQ(form.TabCaption(1), "Sales Tax/0001");
-    ASSERT_TRUE(form.SetAuditValue(kLocationId, "0002"));
+    ASSERT_TRUE(form.SetAuditValue(afLocationID, "0002"));
     EXPECT_EQ(form.TabCaption(1), "Sales Tax/0001");
-    ASSERT_TRUE(form.SetAuditValue(kTaxType, "Sales Tax"));
+    ASSERT_TRUE(form.SetAuditValue(afTaxType, "Sales Tax"));
     EXPECT_EQ(AuditNames(*m_audit), QStringList({"Sales Tax/0002", "Rental Tax"}));
 }
 
@@ -313,22 +277,22 @@ TEST_F(TaxpayerFormTest, ANameTakenOrUnfitForTaxpayerIniIsRefused)
     for (const TCase &c : cases) {
         TTaxpayerForm &form = Open(kTwoAudits);
         form.SelectTab(2);
-        ASSERT_TRUE(form.SetAuditValue(kTaxType, ""));
-        ASSERT_TRUE(form.SetAuditValue(kLocationId, c.location));
+        ASSERT_TRUE(form.SetAuditValue(afTaxType, ""));
+        ASSERT_TRUE(form.SetAuditValue(afLocationID, c.location));
         m_audit->Save();
         m_messages.errors.clear();
-        EXPECT_FALSE(form.SetAuditValue(kTaxType, c.taxType)) << c.taxType;
+        EXPECT_FALSE(form.SetAuditValue(afTaxType, c.taxType)) << c.taxType;
         EXPECT_EQ(m_messages.errors, QStringList(c.error)) << c.taxType;
         EXPECT_EQ(AuditNames(*m_audit), QStringList({"Sales Tax/0001", "Rental Tax"}));
-        EXPECT_EQ(form.AuditValue(kTaxType), "") << c.taxType;
-        EXPECT_EQ(m_audit->Audit(1).Value(kTaxType), "");
+        EXPECT_EQ(form.AuditValue(afTaxType), "") << c.taxType;
+        EXPECT_EQ(m_audit->Audit(1).Value(afTaxType), "");
         EXPECT_FALSE(m_audit->Modified());
     }
 
     // An audit may keep its own name in another case.
     TTaxpayerForm &form = Open(kTwoAudits);
     form.SelectTab(2);
-    EXPECT_TRUE(form.SetAuditValue(kTaxType, "RENTAL TAX"));
+    EXPECT_TRUE(form.SetAuditValue(afTaxType, "RENTAL TAX"));
     EXPECT_EQ(AuditNames(*m_audit), QStringList({"Sales Tax/0001", "RENTAL TAX"}));
 }
 
@@ -352,18 +316,18 @@ TEST_F(TaxpayerFormTest, ANewTabCarriesOnTheAuditShown)
     EXPECT_EQ(form.CurrentAuditIndex(), 2);
     EXPECT_TRUE(m_audit->Modified());
     const TAuditFields &added = m_audit->Audit(2);
-    for (const int field : {kTaxType, kLocationId, kLicenseNumber, kAuditStatus, kDateAuditCompleted, kInterestDate,
-                            kReportDate, kTax, kPenalty, kInterest, kTotal})
+    for (const int field : {afTaxType, afLocationID, afLicenseNumber, afAuditStatus, afDateAuditCompleted,
+                            afInterestDate, afReportDate, afTax, afPenalty, afInterest, afTotal})
         EXPECT_EQ(added.Value(field), "") << field;
-    EXPECT_EQ(added.Value(kBeginningPeriod), "01/01/2021");
-    EXPECT_EQ(added.Value(kReportingInterval), "Monthly");
-    EXPECT_EQ(added.Value(kSchedulesUsed), "Sales.SCD");
-    EXPECT_EQ(form.AuditValue(kBeginningPeriod), "01/01/2021");
-    EXPECT_EQ(m_audit->Audit(0).Value(kTax), "150.00"); // the audit it came from is untouched
+    EXPECT_EQ(added.Value(afBeginningPeriod), "01/01/2021");
+    EXPECT_EQ(added.Value(afReportingInterval), "Monthly");
+    EXPECT_EQ(added.Value(afSchedulesUsed), "Sales.SCD");
+    EXPECT_EQ(form.AuditValue(afBeginningPeriod), "01/01/2021");
+    EXPECT_EQ(m_audit->Audit(0).Value(afTax), "150.00"); // the audit it came from is untouched
 
     // Then it is named like any other.
-    ASSERT_TRUE(form.SetAuditValue(kTaxType, "Sales Tax"));
-    ASSERT_TRUE(form.SetAuditValue(kLocationId, "0002"));
+    ASSERT_TRUE(form.SetAuditValue(afTaxType, "Sales Tax"));
+    ASSERT_TRUE(form.SetAuditValue(afLocationID, "0002"));
     EXPECT_EQ(form.TabCaption(3), "Sales Tax/0002");
 }
 
@@ -376,9 +340,9 @@ TEST_F(TaxpayerFormTest, ANewTabOverAWaitingTabMakesOneAudit)
         form.NewTab();
         EXPECT_EQ(Captions(form), QStringList({"General", "NewAudit2"})) << shown;
         ASSERT_EQ(m_audit->AuditCount(), 1) << shown;
-        EXPECT_EQ(form.AuditValue(kBusinessName), "Acme Supply") << shown;
-        EXPECT_EQ(m_audit->Audit(0).Value(kDateAuditStarted), "02/01/2024") << shown;
-        EXPECT_EQ(m_audit->Audit(0).Value(kOwnershipType), "Sole Proprietor") << shown;
+        EXPECT_EQ(form.AuditValue(afBusinessName), "Acme Supply") << shown;
+        EXPECT_EQ(m_audit->Audit(0).Value(afDateAuditStarted), "02/01/2024") << shown;
+        EXPECT_EQ(m_audit->Audit(0).Value(afTypeofOwnership), "Sole Proprietor") << shown;
     }
 }
 
@@ -396,7 +360,7 @@ TEST_F(TaxpayerFormTest, EraseAsksThenDropsTheAuditAndShowsThePreviousTab)
     EXPECT_TRUE(form.EraseTab());
     EXPECT_EQ(Captions(form), QStringList({"General", "Sales Tax/0001"}));
     EXPECT_EQ(form.CurrentTab(), 1);
-    EXPECT_EQ(form.AuditValue(kLicenseNumber), "L-77");
+    EXPECT_EQ(form.AuditValue(afLicenseNumber), "L-77");
     EXPECT_TRUE(m_audit->Modified());
     // The case totals are those of the audits left.
     EXPECT_EQ(m_audit->GetTaxpayerField("Total Interest"), "20.00"); // empty in the file
@@ -418,12 +382,12 @@ TEST_F(TaxpayerFormTest, ClearResultsEmptiesTheResultsOnly)
     form.SelectTab(1);
     form.ClearResults();
     const TAuditFields &audit = m_audit->Audit(0);
-    for (const int field : {kSchedulesUsed, kInterestDate, kReportDate, kTax, kPenalty, kInterest, kTotal}) {
+    for (const int field : {afSchedulesUsed, afInterestDate, afReportDate, afTax, afPenalty, afInterest, afTotal}) {
         EXPECT_EQ(audit.Value(field), "") << field;
         EXPECT_EQ(form.AuditValue(field), "") << field;
     }
-    EXPECT_EQ(audit.Value(kDateAuditCompleted), "03/01/2024");
-    EXPECT_EQ(audit.Value(kLicenseNumber), "L-77");
+    EXPECT_EQ(audit.Value(afDateAuditCompleted), "03/01/2024");
+    EXPECT_EQ(audit.Value(afLicenseNumber), "L-77");
     EXPECT_TRUE(m_audit->Modified());
     // The case totals follow (they are saved with the folder).
     EXPECT_EQ(m_audit->GetTaxpayerField("Total Tax"), "0.00");
@@ -437,10 +401,10 @@ TEST_F(TaxpayerFormTest, TheFirstAuditStartsFromTheNewAuditDefaults)
     TTaxpayerForm &form = Open(kNoAudits);
     form.SelectTab(1);
     const std::pair<int, const char *> defaults[] = {
-        {kAuditorId1, "A-17"},           {kAuditorName1, "Pat Doe"},
-        {kBusinessName, "Acme Supply"},  {kLocationAddress1, "12 Main St"},
-        {kLocationAddress2, "Springfield"}, {kDateAuditStarted, "02/01/2024"},
-        {kOwnershipType, "Sole Proprietor"}, {kTaxType, ""},
+        {afAuditorID1, "A-17"},           {afAuditorName1, "Pat Doe"},
+        {afBusinessName, "Acme Supply"},  {afLocationAddress1, "12 Main St"},
+        {afLocationAddress2, "Springfield"}, {afDateAuditStarted, "02/01/2024"},
+        {afTypeofOwnership, "Sole Proprietor"}, {afTaxType, ""},
     };
     for (const auto &[field, value] : defaults)
         EXPECT_EQ(form.AuditValue(field), value) << field;
@@ -448,11 +412,11 @@ TEST_F(TaxpayerFormTest, TheFirstAuditStartsFromTheNewAuditDefaults)
     EXPECT_FALSE(m_audit->Modified());
 
     // The first edit makes the audit, holding every value shown.
-    ASSERT_TRUE(form.SetAuditValue(kCityCode, "SPR"));
+    ASSERT_TRUE(form.SetAuditValue(afCityCode, "SPR"));
     ASSERT_EQ(AuditNames(*m_audit), QStringList("NewAudit"));
     for (const auto &[field, value] : defaults)
         EXPECT_EQ(m_audit->Audit(0).Value(field), value) << field;
-    EXPECT_EQ(m_audit->Audit(0).Value(kCityCode), "SPR");
+    EXPECT_EQ(m_audit->Audit(0).Value(afCityCode), "SPR");
     EXPECT_TRUE(m_audit->Modified());
     EXPECT_EQ(form.CurrentAuditIndex(), 0);
 }
@@ -465,7 +429,7 @@ TEST_F(TaxpayerFormTest, DatesAreNormalisedOnLeaving)
     };
     TTaxpayerForm &form = Open(kTwoAudits);
     form.SelectTab(2);
-    for (const int field : {kBeginningPeriod, kEndingPeriod, kDateAuditStarted, kDateAuditCompleted}) {
+    for (const int field : {afBeginningPeriod, afEndingPeriod, afDateAuditStarted, afDateAuditCompleted}) {
         for (const auto &[typed, stored] : cases) {
             ASSERT_TRUE(form.SetAuditValue(field, typed));
             form.LeaveAuditField(field);
@@ -474,9 +438,9 @@ TEST_F(TaxpayerFormTest, DatesAreNormalisedOnLeaving)
         }
     }
     // Other fields are kept as typed.
-    ASSERT_TRUE(form.SetAuditValue(kCityCode, "3-1-21"));
-    form.LeaveAuditField(kCityCode);
-    EXPECT_EQ(form.AuditValue(kCityCode), "3-1-21");
+    ASSERT_TRUE(form.SetAuditValue(afCityCode, "3-1-21"));
+    form.LeaveAuditField(afCityCode);
+    EXPECT_EQ(form.AuditValue(afCityCode), "3-1-21");
     EXPECT_TRUE(m_messages.warnings.isEmpty());
 }
 
@@ -484,19 +448,19 @@ TEST_F(TaxpayerFormTest, APeriodEndingBeforeItBeginsIsWarnedOfAndKept)
 {
     TTaxpayerForm &form = Open(kTwoAudits);
     form.SelectTab(2);
-    ASSERT_TRUE(form.SetAuditValue(kBeginningPeriod, "07/01/2021"));
-    form.LeaveAuditField(kBeginningPeriod);
+    ASSERT_TRUE(form.SetAuditValue(afBeginningPeriod, "07/01/2021"));
+    form.LeaveAuditField(afBeginningPeriod);
     EXPECT_TRUE(m_messages.warnings.isEmpty()); // no end yet
-    ASSERT_TRUE(form.SetAuditValue(kEndingPeriod, "6/30/21"));
-    form.LeaveAuditField(kEndingPeriod);
+    ASSERT_TRUE(form.SetAuditValue(afEndingPeriod, "6/30/21"));
+    form.LeaveAuditField(afEndingPeriod);
     EXPECT_EQ(m_messages.warnings, QStringList(kPeriodWarning));
-    EXPECT_EQ(form.AuditValue(kBeginningPeriod), "07/01/2021");
-    EXPECT_EQ(form.AuditValue(kEndingPeriod), "06/30/2021");
+    EXPECT_EQ(form.AuditValue(afBeginningPeriod), "07/01/2021");
+    EXPECT_EQ(form.AuditValue(afEndingPeriod), "06/30/2021");
 
     // Leaving another date field does not warn again; a sound period does not warn.
-    form.LeaveAuditField(kDateAuditStarted);
-    ASSERT_TRUE(form.SetAuditValue(kEndingPeriod, "07/01/2021"));
-    form.LeaveAuditField(kEndingPeriod);
+    form.LeaveAuditField(afDateAuditStarted);
+    ASSERT_TRUE(form.SetAuditValue(afEndingPeriod, "07/01/2021"));
+    form.LeaveAuditField(afEndingPeriod);
     EXPECT_EQ(m_messages.warnings.size(), 1);
 }
 
@@ -514,29 +478,29 @@ TEST_F(TaxpayerFormTest, ASicCodeChoosesItsCategoryAndType)
 {
     TTaxpayerForm &form = Open(kTwoAudits);
     form.SelectTab(2);
-    ASSERT_TRUE(form.SetAuditValue(kSicCode, "1711"));
-    form.LeaveAuditField(kSicCode);
-    EXPECT_EQ(form.AuditValue(kBusinessCategory), "Construction");
-    EXPECT_EQ(form.AuditValue(kBusinessType), "Plumbing, Heating and Air Conditioning");
+    ASSERT_TRUE(form.SetAuditValue(afSICCode, "1711"));
+    form.LeaveAuditField(afSICCode);
+    EXPECT_EQ(form.AuditValue(afBusinessCategory), "Construction");
+    EXPECT_EQ(form.AuditValue(afTypeofBusiness), "Plumbing, Heating and Air Conditioning");
     EXPECT_EQ(form.BusinessTypeChoices().size(), 4);
-    EXPECT_EQ(m_audit->Audit(1).Value(kBusinessType), "Plumbing, Heating and Air Conditioning");
+    EXPECT_EQ(m_audit->Audit(1).Value(afTypeofBusiness), "Plumbing, Heating and Air Conditioning");
 
     // An unknown code changes nothing else.
-    ASSERT_TRUE(form.SetAuditValue(kSicCode, "9999"));
-    form.LeaveAuditField(kSicCode);
-    EXPECT_EQ(form.AuditValue(kBusinessCategory), "Construction");
-    EXPECT_EQ(form.AuditValue(kSicCode), "9999");
+    ASSERT_TRUE(form.SetAuditValue(afSICCode, "9999"));
+    form.LeaveAuditField(afSICCode);
+    EXPECT_EQ(form.AuditValue(afBusinessCategory), "Construction");
+    EXPECT_EQ(form.AuditValue(afSICCode), "9999");
 
     // Choosing by hand: the category offers its types, a type brings its code.
     form.ChooseBusinessCategory("Services");
     EXPECT_EQ(form.BusinessTypeChoices().first(), "Equipment Rental and Leasing");
     form.ChooseBusinessType("Hotels and Motels");
-    EXPECT_EQ(form.AuditValue(kSicCode), "7011");
-    EXPECT_EQ(m_audit->Audit(1).Value(kSicCode), "7011");
+    EXPECT_EQ(form.AuditValue(afSICCode), "7011");
+    EXPECT_EQ(m_audit->Audit(1).Value(afSICCode), "7011");
     // A type typed in that the list does not know keeps the code.
     form.ChooseBusinessType("Boat Yards");
-    EXPECT_EQ(form.AuditValue(kBusinessType), "Boat Yards");
-    EXPECT_EQ(form.AuditValue(kSicCode), "7011");
+    EXPECT_EQ(form.AuditValue(afTypeofBusiness), "Boat Yards");
+    EXPECT_EQ(form.AuditValue(afSICCode), "7011");
 
     // The choices follow the audit shown.
     form.SelectTab(1);
@@ -553,7 +517,7 @@ TEST_F(TaxpayerFormTest, TheStatusLabelIsThePositionInTheList)
     TTaxpayerForm &form = Open(kTwoAudits);
     form.SelectTab(2);
     for (const auto &[status, label] : cases) {
-        ASSERT_TRUE(form.SetAuditValue(kAuditStatus, status));
+        ASSERT_TRUE(form.SetAuditValue(afAuditStatus, status));
         EXPECT_EQ(form.StatusLabel(), label) << status;
     }
 }
@@ -561,21 +525,21 @@ TEST_F(TaxpayerFormTest, TheStatusLabelIsThePositionInTheList)
 TEST_F(TaxpayerFormTest, LeavingNamesAndMailingLinesFillsTheEmptyOnes)
 {
     TTaxpayerForm &form = Open(kNoAudits);
-    form.SetTaxpayerValue(kLegalName, "Acme Supply Inc");
-    form.LeaveTaxpayerField(kLegalName);
-    EXPECT_EQ(form.TaxpayerValue(kDba), "Acme Supply"); // DBA was filled
+    form.SetTaxpayerValue(tfLegalName, "Acme Supply Inc");
+    form.LeaveTaxpayerField(tfLegalName);
+    EXPECT_EQ(form.TaxpayerValue(tfDBA), "Acme Supply"); // DBA was filled
 
-    form.SetTaxpayerValue(kDba, "");
-    form.LeaveTaxpayerField(kLegalName);
-    EXPECT_EQ(form.TaxpayerValue(kDba), "Acme Supply Inc");
+    form.SetTaxpayerValue(tfDBA, "");
+    form.LeaveTaxpayerField(tfLegalName);
+    EXPECT_EQ(form.TaxpayerValue(tfDBA), "Acme Supply Inc");
 
-    form.SetTaxpayerValue(kRecordLocation2, "");
-    form.SetTaxpayerValue(kMailing1, "PO Box 9");
-    form.SetTaxpayerValue(kMailing2, "Shelbyville");
-    form.LeaveTaxpayerField(kMailing1);
-    form.LeaveTaxpayerField(kMailing2);
-    EXPECT_EQ(form.TaxpayerValue(kRecordLocation1), "12 Main St");
-    EXPECT_EQ(form.TaxpayerValue(kRecordLocation2), "Shelbyville");
+    form.SetTaxpayerValue(tfRecordLocation2, "");
+    form.SetTaxpayerValue(tfMailingAddress1, "PO Box 9");
+    form.SetTaxpayerValue(tfMailingAddress2, "Shelbyville");
+    form.LeaveTaxpayerField(tfMailingAddress1);
+    form.LeaveTaxpayerField(tfMailingAddress2);
+    EXPECT_EQ(form.TaxpayerValue(tfRecordLocation1), "12 Main St");
+    EXPECT_EQ(form.TaxpayerValue(tfRecordLocation2), "Shelbyville");
     EXPECT_EQ(m_audit->GetTaxpayerField("Record Location 2"), "Shelbyville");
     EXPECT_TRUE(form.CanSave());
 }
@@ -584,11 +548,11 @@ TEST_F(TaxpayerFormTest, CancelRestoresTheFilesIncludingTheAudits)
 {
     WriteFile(QDir(m_folderPath).filePath("Notes.TXT"), "first visit\r\n");
     TTaxpayerForm &form = Open(kTwoAudits);
-    form.SetTaxpayerValue(kLegalName, "Changed");
+    form.SetTaxpayerValue(tfLegalName, "Changed");
     form.SetNotes("rewritten");
     form.SelectTab(1);
-    ASSERT_TRUE(form.SetAuditValue(kLocationId, "0099")); // renamed
-    ASSERT_TRUE(form.SetAuditValue(kLicenseNumber, "X"));
+    ASSERT_TRUE(form.SetAuditValue(afLocationID, "0099")); // renamed
+    ASSERT_TRUE(form.SetAuditValue(afLicenseNumber, "X"));
     form.NewTab(); // added
     form.SelectTab(2);
     m_messages.answers = {true};
@@ -599,23 +563,23 @@ TEST_F(TaxpayerFormTest, CancelRestoresTheFilesIncludingTheAudits)
     EXPECT_TRUE(form.Cancel());
     EXPECT_FALSE(form.CanSave());
     EXPECT_EQ(Captions(form), QStringList({"General", "Sales Tax/0001", "Rental Tax"}));
-    EXPECT_EQ(form.TaxpayerValue(kLegalName), "Acme Supply Inc");
+    EXPECT_EQ(form.TaxpayerValue(tfLegalName), "Acme Supply Inc");
     EXPECT_EQ(form.Notes(), "first visit\r\n");
-    EXPECT_EQ(m_audit->Audit(0).Value(kLicenseNumber), "L-77");
-    EXPECT_EQ(m_audit->Audit(1).Value(kCityCode), "SPR");
+    EXPECT_EQ(m_audit->Audit(0).Value(afLicenseNumber), "L-77");
+    EXPECT_EQ(m_audit->Audit(1).Value(afCityCode), "SPR");
     EXPECT_EQ(form.CurrentTab(), 1); // the tab shown still exists
-    EXPECT_EQ(form.AuditValue(kLicenseNumber), "L-77");
+    EXPECT_EQ(form.AuditValue(afLicenseNumber), "L-77");
 }
 
 TEST_F(TaxpayerFormTest, CancelOverAFileThatCannotBeReadSavesNothing)
 {
     TTaxpayerForm &form = Open(kTwoAudits);
-    form.SetTaxpayerValue(kLegalName, "Changed");
+    form.SetTaxpayerValue(tfLegalName, "Changed");
     const QString notes = QDir(m_folderPath).filePath("Notes.TXT");
     ASSERT_TRUE(QDir().mkdir(notes)); // a read error
     EXPECT_FALSE(form.Cancel());
     EXPECT_EQ(m_messages.errors, QStringList("The file " + notes + " cannot be read."));
-    EXPECT_EQ(form.TaxpayerValue(kLegalName), "");
+    EXPECT_EQ(form.TaxpayerValue(tfLegalName), "");
     EXPECT_FALSE(form.Save());
     EXPECT_EQ(ReadBytes(QDir(m_folderPath).filePath("TAXPAYER.INI")), kTwoAudits);
 }
@@ -625,13 +589,13 @@ TEST_F(TaxpayerFormTest, SaveWritesTheFolderAndReportsTaxpayerIni)
     QStringList changed;
     const int listener = AddFileChangeListener([&](const QString &path) { changed << BareFileName(path); });
     TTaxpayerForm &form = Open(kNoAudits);
-    form.SetTaxpayerValue(kLegalName, "Acme Supply Inc");
+    form.SetTaxpayerValue(tfLegalName, "Acme Supply Inc");
     form.SetNotes("called the owner");
     form.SelectTab(1);
-    ASSERT_TRUE(form.SetAuditValue(kTaxType, "Sales Tax"));
-    ASSERT_TRUE(form.SetAuditValue(kLocationId, "0012"));
+    ASSERT_TRUE(form.SetAuditValue(afTaxType, "Sales Tax"));
+    ASSERT_TRUE(form.SetAuditValue(afLocationID, "0012"));
     form.NewTab();
-    ASSERT_TRUE(form.SetAuditValue(kTaxType, "Rental Tax"));
+    ASSERT_TRUE(form.SetAuditValue(afTaxType, "Rental Tax"));
     EXPECT_TRUE(form.Save());
     RemoveFileChangeListener(listener);
 
@@ -673,12 +637,12 @@ TEST_F(TaxpayerFormTest, SearchValuesFillTheNamedControls)
     };
     TTaxpayerForm &form = Open(kTwoAudits);
     form.ApplySearchValues(found);
-    EXPECT_EQ(form.TaxpayerValue(kLegalName), "Bayside Traders");
+    EXPECT_EQ(form.TaxpayerValue(tfLegalName), "Bayside Traders");
     EXPECT_EQ(form.TaxpayerValue(1), "T-1");
-    EXPECT_EQ(m_audit->Audit(0).Value(kLicenseNumber), "L-77"); // no audit shown on General
+    EXPECT_EQ(m_audit->Audit(0).Value(afLicenseNumber), "L-77"); // no audit shown on General
     form.SelectTab(1);
     form.ApplySearchValues(found);
-    EXPECT_EQ(m_audit->Audit(0).Value(kLicenseNumber), "LIC-9");
+    EXPECT_EQ(m_audit->Audit(0).Value(afLicenseNumber), "LIC-9");
 
     // A descriptor's keys are written in any case; Entity ID, Reports Printed
     // and the totals are no controls of the General tab.
@@ -686,8 +650,8 @@ TEST_F(TaxpayerFormTest, SearchValuesFillTheNamedControls)
     for (int field = 30; field <= 35; ++field)
         typed.insert(TaxpayerControlName(field), "9");
     form.ApplySearchValues(typed);
-    EXPECT_EQ(form.TaxpayerValue(kLegalName), "Harbor Goods");
-    EXPECT_EQ(m_audit->Audit(0).Value(kLicenseNumber), "LIC-10");
+    EXPECT_EQ(form.TaxpayerValue(tfLegalName), "Harbor Goods");
+    EXPECT_EQ(m_audit->Audit(0).Value(afLicenseNumber), "LIC-10");
     for (const char *total : {"Entity ID", "Reports Printed", "Total Penalty"})
         EXPECT_EQ(m_audit->GetTaxpayerField(total), "") << total;
     EXPECT_EQ(m_audit->GetTaxpayerField("Total Tax"), "150.00");
@@ -697,38 +661,38 @@ TEST_F(TaxpayerFormTest, SearchValuesNameTheAuditOnceFromTaxTypeAndLocation)
 {
     TTaxpayerForm &form = Open(kTwoAudits);
     form.SelectTab(2);
-    ASSERT_TRUE(form.SetAuditValue(kLocationId, "0001"));
+    ASSERT_TRUE(form.SetAuditValue(afLocationID, "0001"));
     ASSERT_EQ(form.TabCaption(2), "Rental Tax/0001");
     // Tax Type first would give "Sales Tax/0001", the other audit's name.
     form.ApplySearchValues({{"LocationID", "0002"}, {"TaxType", "Sales Tax"}, {"CityCode", "PHX"}});
     EXPECT_TRUE(m_messages.errors.isEmpty()) << m_messages.errors.join('\n').toStdString();
     EXPECT_EQ(AuditNames(*m_audit), QStringList({"Sales Tax/0001", "Sales Tax/0002"}));
-    EXPECT_EQ(m_audit->Audit(1).Value(kCityCode), "PHX");
-    EXPECT_EQ(m_audit->Audit(1).Value(kLocationId), "0002");
+    EXPECT_EQ(m_audit->Audit(1).Value(afCityCode), "PHX");
+    EXPECT_EQ(m_audit->Audit(1).Value(afLocationID), "0002");
 
     // A name taken keeps both as they were; the other values are taken.
     form.ApplySearchValues({{"LocationID", "0001"}, {"CityCode", "TUC"}});
     EXPECT_EQ(m_messages.errors, QStringList("The folder already has an audit named \"Sales Tax/0001\"."));
     EXPECT_EQ(AuditNames(*m_audit), QStringList({"Sales Tax/0001", "Sales Tax/0002"}));
-    EXPECT_EQ(form.AuditValue(kLocationId), "0002");
-    EXPECT_EQ(m_audit->Audit(1).Value(kCityCode), "TUC");
+    EXPECT_EQ(form.AuditValue(afLocationID), "0002");
+    EXPECT_EQ(m_audit->Audit(1).Value(afCityCode), "TUC");
 
     // A tab waiting for its audit gets it, named once.
     TTaxpayerForm &empty = Open(kNoAudits);
     empty.SelectTab(1);
     empty.ApplySearchValues({{"TaxType", "TPT"}, {"LocationID", "0012"}});
     EXPECT_EQ(AuditNames(*m_audit), QStringList("TPT/0012"));
-    EXPECT_EQ(m_audit->Audit(0).Value(kBusinessName), "Acme Supply");
+    EXPECT_EQ(m_audit->Audit(0).Value(afBusinessName), "Acme Supply");
 }
 
 TEST_F(TaxpayerFormTest, ABaseARenamedAuditStillHasOnDiskIsTaken)
 {
     TTaxpayerForm &form = Open(kTwoAudits);
     form.SelectTab(1);
-    ASSERT_TRUE(form.SetAuditValue(kLocationId, "0002")); // its files stay "Sales Tax0001" until saved
+    ASSERT_TRUE(form.SetAuditValue(afLocationID, "0002")); // its files stay "Sales Tax0001" until saved
     form.SelectTab(2);
-    ASSERT_TRUE(form.SetAuditValue(kTaxType, "Sales Tax"));
-    EXPECT_FALSE(form.SetAuditValue(kLocationId, "0001"));
+    ASSERT_TRUE(form.SetAuditValue(afTaxType, "Sales Tax"));
+    EXPECT_FALSE(form.SetAuditValue(afLocationID, "0001"));
     EXPECT_EQ(m_messages.errors, QStringList("The audit \"Sales Tax/0002\" keeps its files under the name "
                                              "\"Sales Tax0001\" until the folder is saved."));
     EXPECT_EQ(AuditNames(*m_audit), QStringList({"Sales Tax/0002", "Sales Tax"}));
@@ -736,7 +700,7 @@ TEST_F(TaxpayerFormTest, ABaseARenamedAuditStillHasOnDiskIsTaken)
     // Once saved, the files have moved and the name is free.
     ASSERT_TRUE(form.Save());
     form.SelectTab(2);
-    EXPECT_TRUE(form.SetAuditValue(kLocationId, "0001"));
+    EXPECT_TRUE(form.SetAuditValue(afLocationID, "0001"));
     EXPECT_EQ(AuditNames(*m_audit), QStringList({"Sales Tax/0002", "Sales Tax/0001"}));
 }
 
