@@ -636,7 +636,7 @@ void TTaxpayerPage::ShowValues()
     ShowAuditGrid();
     if (m_form && m_form->OnAuditTab())
         ShowAuditValues();
-    if (m_form && m_notes->toPlainText() != m_form->Notes())
+    if (m_form && NotesText() != m_form->Notes())
         m_notes->setPlainText(m_form->Notes());
     else if (!m_form)
         m_notes->clear();
@@ -903,8 +903,14 @@ void TTaxpayerPage::NotesChanged()
 {
     if (m_showing || !m_form)
         return;
-    m_form->SetNotes(m_notes->toPlainText());
+    m_form->SetNotes(NotesText());
     UpdateCommands();
+}
+
+// The editor breaks lines with "\n"; Notes.TXT keeps CR LF like every file the program writes.
+QString TTaxpayerPage::NotesText() const
+{
+    return m_notes->toPlainText().replace(u'\n', QStringLiteral("\r\n"));
 }
 
 void TTaxpayerPage::InsertNotesTimeStamp()
@@ -919,7 +925,7 @@ void TTaxpayerPage::SaveFolder()
     LeaveFocusedField();
     if (!m_form)
         return;
-    m_form->SetNotes(m_notes->toPlainText());
+    m_form->SetNotes(NotesText());
     m_form->Save();
     RebuildTabs();
     ShowValues();

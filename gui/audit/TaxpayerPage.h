@@ -117,6 +117,7 @@ private:
     void ShowAuditValues();
     void ShowAuditGrid();
     void ShowCombo(QComboBox *combo, const QStringList &items, const QString &value);
+    QString NotesText() const;
     QStringList ComboItems(int field) const;
     void RecaptionTab();
     void ApplyCaptions();

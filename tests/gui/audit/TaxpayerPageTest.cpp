@@ -329,13 +329,24 @@ TEST_F(TaxpayerPageTest, NotesTakeATimeStampOnF7)
     QTest::keyClick(notes, Qt::Key_F7);
     QTest::keyClicks(notes, QStringLiteral("Called the controller."));
     EXPECT_TRUE(CurrentAudit()->Modified());
-    const QStringList lines = CurrentAudit()->Notes().split(u'\n');
+    const QStringList lines = CurrentAudit()->Notes().split(QStringLiteral("\r\n"));
     ASSERT_GE(lines.size(), 2);
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d[ap]m$"))
                     .match(lines[lines.size() - 2].right(18))
                     .hasMatch())
         << lines[lines.size() - 2].toStdString();
     EXPECT_EQ(lines.last(), QStringLiteral("Called the controller."));
+
+    // Saved, the notes keep the CR LF line ends of the file they came from.
+    const auto fileBytes = [](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray before = fileBytes(CurrentAudit()->FilePath(QStringLiteral("Notes.TXT")));
+    m_page->Action(QStringLiteral("Save"))->trigger();
+    const QByteArray after = fileBytes(CurrentAudit()->FilePath(QStringLiteral("Notes.TXT")));
+    EXPECT_TRUE(after.startsWith(before));
+    EXPECT_EQ(after.count("\n"), after.count("\r\n"));
 
     // Another tab puts the notes away.
     m_page->Tabs()->setCurrentIndex(1);
