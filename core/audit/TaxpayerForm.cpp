@@ -18,6 +18,9 @@ namespace {
 constexpr int kLastGeneralControl = tfPOAFax;
 
 constexpr int kResultFields[] = {afInterestDate, afReportDate, afTax, afPenalty, afInterest, afTotal};
+// New Tab keeps Schedules Used; Clear Results empties it too.
+constexpr int kClearedResultFields[] = {afSchedulesUsed, afInterestDate, afReportDate, afTax, afPenalty,
+                                        afInterest, afTotal};
 constexpr int kDateFields[] = {afBeginningPeriod, afEndingPeriod, afDateAuditStarted, afDateAuditCompleted};
 
 const QString kDefaultOwnership = QStringLiteral("Sole Proprietor");
@@ -51,6 +54,12 @@ QString TaxpayerControlName(int field)
 QString AuditControlName(int field)
 {
     return ControlNameOf(AuditFieldKey(field));
+}
+
+bool IsAuditResultField(int field)
+{
+    return std::find(std::begin(kClearedResultFields), std::end(kClearedResultFields), field)
+        != std::end(kClearedResultFields);
 }
 
 bool IsCheckedText(const QString &text)
@@ -287,6 +296,26 @@ void TTaxpayerForm::ChooseBusinessCategory(const QString &category)
     SetAuditValue(afBusinessCategory, category);
 }
 
+QStringList TTaxpayerForm::Choices(int field) const
+{
+    switch (field) {
+    case afTaxType:
+        return m_lists.TaxTypes();
+    case afBusinessCategory:
+        return m_lists.BusinessCategories();
+    case afTypeofBusiness:
+        return BusinessTypeChoices();
+    case afTypeofOwnership:
+        return m_lists.OwnershipTypes();
+    case afReportingInterval:
+        return ReportingIntervals();
+    case afAuditStatus:
+        return m_lists.AuditStatuses();
+    default:
+        return {};
+    }
+}
+
 QStringList TTaxpayerForm::BusinessTypeChoices() const
 {
     QStringList names;
@@ -363,6 +392,11 @@ bool TTaxpayerForm::CanUseFilingDetail() const
     return CurrentAuditIndex() >= 0;
 }
 
+bool TTaxpayerForm::CanClearResults() const
+{
+    return CurrentAuditIndex() >= 0;
+}
+
 QString TTaxpayerForm::FreeNewAuditName(int firstNumber) const
 {
     for (int number = firstNumber;; ++number) {
@@ -411,10 +445,9 @@ bool TTaxpayerForm::EraseTab()
 
 void TTaxpayerForm::ClearResults()
 {
-    if (!OnAuditTab())
+    if (!CanClearResults())
         return;
-    SetAuditValue(afSchedulesUsed, QString());
-    for (const int field : kResultFields)
+    for (const int field : kClearedResultFields)
         SetAuditValue(field, QString());
     m_folder.MarkModified();
     m_folder.ComputeTotals();

@@ -35,6 +35,10 @@ QString NotesTimeStamp(const QDateTime &moment);
 // Started `today` ("mm/dd/yyyy"), no notes; the folder counts as modified.
 void SetNewFolderDefaults(TAudit &folder, const QDate &today);
 
+// Schedules Used and the results the report engine writes (Interest Date,
+// Report Date, Tax, Penalty, Interest, Total): shown, never typed.
+bool IsAuditResultField(int field);
+
 // One row of the taxpayer window's audit grid, the amounts as stored.
 struct TAuditGridRow
 {
@@ -105,6 +109,10 @@ public:
     // after the end; SIC Code chooses its business category and type.
     void LeaveAuditField(int field);
 
+    // The entries of a drop-down list field (Tax Type, business category and
+    // type, ownership, Reporting Interval, Audit Status); empty for other fields.
+    QStringList Choices(int field) const;
+
     // Business category and type.
     void ChooseBusinessCategory(const QString &category);
     // The business types offered: those of the chosen category.
@@ -128,6 +136,7 @@ public:
     bool CanAddAudits() const;       // New Tab: not in a case-managed folder
     bool CanEraseTab() const;        // a tab with its audit, of a folder that is not case-managed
     bool CanUseFilingDetail() const; // Filing Detail, Rebuild FD: an audit tab that has its audit
+    bool CanClearResults() const;    // Clear Results: an audit tab that has its audit
 
     // "New Tab": a new audit holding the values shown (results cleared), with
     // Tax Type, Location ID, License Number, Audit Status and Date Audit

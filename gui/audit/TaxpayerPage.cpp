@@ -45,13 +45,6 @@ namespace lm {
 
 namespace {
 
-
-// Interest Date, Report Date, Tax, Penalty, Interest, Total: written by the report engine.
-bool IsResultField(int field)
-{
-    return field == afSchedulesUsed || (field >= afInterestDate && field <= afTotal);
-}
-
 const QString kHintSection = QStringLiteral("Taxpayer Hints");
 
 // An amount of the audit grid as stored, shown with separators and cents.
@@ -146,7 +139,7 @@ QLineEdit *TTaxpayerPage::AddEdit(int field, bool audit)
 {
     auto *edit = new QLineEdit;
     Bind(edit, field, audit);
-    if (audit && IsResultField(field)) {
+    if (audit && IsAuditResultField(field)) {
         edit->setReadOnly(true);
         return edit;
     }
@@ -693,26 +686,6 @@ void TTaxpayerPage::ShowAuditGrid()
     }
 }
 
-QStringList TTaxpayerPage::ComboItems(int field) const
-{
-    switch (field) {
-    case afTaxType:
-        return m_lists.TaxTypes();
-    case afBusinessCategory:
-        return m_lists.BusinessCategories();
-    case afTypeofBusiness:
-        return m_form ? m_form->BusinessTypeChoices() : QStringList();
-    case afTypeofOwnership:
-        return m_lists.OwnershipTypes();
-    case afReportingInterval:
-        return ReportingIntervals();
-    case afAuditStatus:
-        return m_lists.AuditStatuses();
-    default:
-        return {};
-    }
-}
-
 // A value outside the list is shown as stored, not dropped.
 void TTaxpayerPage::ShowCombo(QComboBox *combo, const QStringList &items, const QString &value)
 {
@@ -733,7 +706,7 @@ void TTaxpayerPage::ShowAuditValues()
     for (auto it = m_auditControls.cbegin(); it != m_auditControls.cend(); ++it) {
         const QString value = m_form ? m_form->AuditValue(it.key()) : QString();
         if (auto *combo = qobject_cast<QComboBox *>(it.value())) {
-            ShowCombo(combo, ComboItems(it.key()), value);
+            ShowCombo(combo, m_form ? m_form->Choices(it.key()) : QStringList(), value);
         } else if (auto *check = qobject_cast<QCheckBox *>(it.value())) {
             check->setChecked(IsCheckedText(value));
         } else if (auto *edit = qobject_cast<QLineEdit *>(it.value()); edit->text() != value) {
@@ -764,7 +737,7 @@ void TTaxpayerPage::UpdateCommands()
         action->setEnabled(form && m_form->CanEraseTab());
     for (QAction *action : std::as_const(m_formActions))
         action->setEnabled(form);
-    m_clearResultsAction->setEnabled(form && m_form->OnAuditTab());
+    m_clearResultsAction->setEnabled(form && m_form->CanClearResults());
 }
 
 // ---- edits

@@ -118,7 +118,6 @@ private:
     void ShowAuditGrid();
     void ShowCombo(QComboBox *combo, const QStringList &items, const QString &value);
     QString NotesText() const;
-    QStringList ComboItems(int field) const;
     void RecaptionTab();
     void ApplyCaptions();
     void UpdateCommands();

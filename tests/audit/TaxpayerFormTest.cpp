@@ -392,6 +392,13 @@ TEST_F(TaxpayerFormTest, ClearResultsEmptiesTheResultsOnly)
     // The case totals follow (they are saved with the folder).
     EXPECT_EQ(m_audit->GetTaxpayerField("Total Tax"), "0.00");
     EXPECT_EQ(m_audit->GetTaxpayerField("Total Due"), "0.00");
+
+    // A tab still waiting for its audit has no results: no audit is made for them.
+    TTaxpayerForm &empty = Open(kNoAudits);
+    empty.SelectTab(1);
+    EXPECT_FALSE(empty.CanClearResults());
+    empty.ClearResults();
+    EXPECT_EQ(m_audit->AuditCount(), 0);
 }
 
 TEST_F(TaxpayerFormTest, TheFirstAuditStartsFromTheNewAuditDefaults)
