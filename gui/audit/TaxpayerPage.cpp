@@ -384,7 +384,14 @@ QWidget *TTaxpayerPage::BuildAuditPanel()
     layout->setColumnStretch(0, 3);
     layout->setColumnStretch(1, 2);
     layout->setRowStretch(2, 1);
-    return panel;
+
+    // The panel scrolls inside its tab rather than asking the main window to grow.
+    auto *scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("AuditTab"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(panel);
+    return scroll;
 }
 
 void TTaxpayerPage::BuildCommands()

@@ -20,6 +20,7 @@
 #include <QToolTip>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace lm {
 
@@ -694,8 +695,12 @@ void TScheduleGrid::DrawHeadingCell(QPainter &painter, const QRect &rect, int co
     painter.setFont(info.Hidden ? m_italicFont : font());
     painter.setPen(info.Hidden ? kHiddenFontColor : palette().color(QPalette::WindowText));
     const int bands = m_headingHeight / m_rowHeight;
+    // A heading wider than its column keeps its beginning, whatever its alignment.
+    const auto fitted = [&](const QString &heading) {
+        return painter.fontMetrics().elidedText(heading, Qt::ElideRight, rect.width() - 2 * kMargin);
+    };
     if (bands <= 1) {
-        DrawText(painter, rect, info.Alignment, m_model.EditText(col, 0), false);
+        DrawText(painter, rect, info.Alignment, fitted(m_model.EditText(col, 0)), false);
     } else {
         // Bottom-aligned: the last piece in the lowest band.
         const int pieces = schedule->HeadingLineCount(col);
@@ -704,7 +709,7 @@ void TScheduleGrid::DrawHeadingCell(QPainter &painter, const QRect &rect, int co
             if (piece > pieces)
                 continue;
             const QRect bandRect(rect.left(), rect.top() + band * m_rowHeight, rect.width(), m_rowHeight);
-            DrawText(painter, bandRect, info.Alignment, schedule->HeadingLine(col, piece), false);
+            DrawText(painter, bandRect, info.Alignment, fitted(schedule->HeadingLine(col, piece)), false);
         }
     }
     painter.setFont(font());
@@ -1031,24 +1036,36 @@ bool TScheduleGrid::focusNextPrevChild(bool next)
     return Schedule() ? false : QAbstractScrollArea::focusNextPrevChild(next);
 }
 
+bool TScheduleGrid::ForwardKeyToEditor(QKeyEvent *event)
+{
+    // A key the editor (or the memo) left alone climbs to the grid through the viewport: it goes on
+    // to the windows above, never back to the editor, which would send it up again without end.
+    if (event == std::exchange(m_keyFromViewport, nullptr)) {
+        event->ignore();
+        return true;
+    }
+    if (!IsEditing() || m_closingEditor)
+        return false;
+    // Keys sent to the grid itself while its editor is open belong to the editor; one it ignores
+    // has gone up the windows on its way back, so it is done with here.
+    QCoreApplication::sendEvent(m_editor, event);
+    event->accept();
+    return true;
+}
+
 void TScheduleGrid::keyReleaseEvent(QKeyEvent *event)
 {
-    if (IsEditing() && !m_closingEditor) {
-        QCoreApplication::sendEvent(m_editor, event);
+    if (ForwardKeyToEditor(event))
         return;
-    }
     QAbstractScrollArea::keyReleaseEvent(event);
 }
 
 void TScheduleGrid::keyPressEvent(QKeyEvent *event)
 {
+    if (ForwardKeyToEditor(event))
+        return;
     if (!Schedule()) {
         QAbstractScrollArea::keyPressEvent(event);
-        return;
-    }
-    // Keys sent to the grid while its editor is open belong to the editor.
-    if (IsEditing()) {
-        QCoreApplication::sendEvent(m_editor, event);
         return;
     }
     if (HandleCommandKey(event))
@@ -1102,7 +1119,10 @@ void TScheduleGrid::keyPressEvent(QKeyEvent *event)
     }
 
     const QString text = event->text();
-    if (text.size() != 1 || !text[0].isPrint() || (modifiers & (Qt::ControlModifier | Qt::AltModifier))) {
+    // Some systems report AltGr as Ctrl+Alt: a character typed with both is text, not a command.
+    const Qt::KeyboardModifiers ctrlAlt = modifiers & (Qt::ControlModifier | Qt::AltModifier);
+    const bool command = ctrlAlt != Qt::NoModifier && ctrlAlt != (Qt::ControlModifier | Qt::AltModifier);
+    if (text.size() != 1 || !text[0].isPrint() || command) {
         QAbstractScrollArea::keyPressEvent(event);
         return;
     }
@@ -1493,6 +1513,9 @@ void TScheduleGrid::focusOutEvent(QFocusEvent *)
 
 bool TScheduleGrid::viewportEvent(QEvent *event)
 {
+    // The viewport never takes the focus: a key here came up from the editor or the memo.
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
+        m_keyFromViewport = event;
     if (event->type() == QEvent::ToolTip && Schedule()) {
         auto *help = static_cast<QHelpEvent *>(event);
         const int row = RowAtY(help->pos().y());

@@ -200,6 +200,8 @@ private:
 
     // Keys and mouse.
     bool HandleEditorKey(QKeyEvent *event);
+    // Hands a key to the open editor, or passes on one that came from it; false when the grid takes it.
+    bool ForwardKeyToEditor(QKeyEvent *event);
     void HandleEditorKeyRelease();
     bool HandleCommandKey(QKeyEvent *event);
     void MoveCurrent(int col, int row, bool extend);
@@ -224,6 +226,7 @@ private:
     int m_editRow = 0;
     QString m_textBeforeEdit;
     bool m_closingEditor = false;
+    QEvent *m_keyFromViewport = nullptr; // a key on its way up from a child of the viewport
     int m_memoRow = 0;
 
     QFont m_boldFont;

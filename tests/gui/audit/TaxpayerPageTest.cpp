@@ -488,5 +488,29 @@ TEST_F(TaxpayerPageTest, CustomisationTableOverridesTheStateCaptions)
     EXPECT_FALSE(AuditEdit("License Number")->isEnabled());
 }
 
+// At the default window size the tabs scroll inside the page: the window and the explorer keep their
+// sizes whichever tab is shown, and every caption and field keeps at least the room it needs.
+TEST_F(TaxpayerPageTest, SwitchingTabsAtTheDefaultSizeKeepsTheWindowAndShowsFieldsWhole)
+{
+    m_window->resize(1024, 700);
+    OpenSample(QStringLiteral("Lakeshore Hospitality"));
+    QApplication::processEvents();
+    const int explorerWidth = m_window->Explorer()->width();
+    QTabWidget *tabs = m_page->Tabs();
+    ASSERT_GT(tabs->count(), 2);
+    for (int tab : {1, 2, 0, 1}) {
+        tabs->setCurrentIndex(tab);
+        QApplication::processEvents();
+        EXPECT_EQ(m_window->size(), QSize(1024, 700)) << tabs->tabText(tab).toStdString();
+        EXPECT_EQ(m_window->Explorer()->width(), explorerWidth) << tabs->tabText(tab).toStdString();
+        for (QLabel *label : tabs->currentWidget()->findChildren<QLabel *>())
+            if (label->isVisible())
+                EXPECT_GE(label->width(), label->minimumSizeHint().width()) << label->text().toStdString();
+        for (QLineEdit *edit : tabs->currentWidget()->findChildren<QLineEdit *>())
+            if (edit->isVisible())
+                EXPECT_GE(edit->width(), edit->minimumSizeHint().width()) << edit->objectName().toStdString();
+    }
+}
+
 } // namespace
 } // namespace lm

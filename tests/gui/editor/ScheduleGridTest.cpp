@@ -523,6 +523,24 @@ TEST_F(ScheduleGridTest, TwoLineHeadingPutsSingleLinesInTheLowerBand)
     EXPECT_EQ(QColor(image.pixel(customer.left() + 5, customer.top() + 2)), face);
 }
 
+// A right-aligned heading too wide for its column shows its beginning and an ellipsis, not its end.
+TEST_F(ScheduleGridTest, AHeadingThatDoesNotFitIsElidedAtItsEnd)
+{
+    const QString heading = QStringLiteral("Gross Sale Amount Before Credits");
+    const QRect cell = m_grid->CellRect(kAmount, 0);
+    const QString elided = QFontMetrics(m_grid->font())
+                               .elidedText(heading, Qt::ElideRight, cell.width() - 2 * m_grid->Margin());
+    ASSERT_NE(elided, heading);
+    ASSERT_TRUE(elided.startsWith(QStringLiteral("Gross")));
+
+    m_schedule.SetColumnHeading(kAmount, heading);
+    const QImage shown = Render().copy(cell);
+    m_schedule.SetColumnHeading(kAmount, elided);
+    EXPECT_EQ(Render().copy(cell), shown);
+    m_schedule.SetColumnHeading(kAmount, heading.right(elided.size()));
+    EXPECT_NE(Render().copy(cell), shown);
+}
+
 TEST_F(ScheduleGridTest, RenderShowsEvenRowTintNegativesInRedAndRedlines)
 {
     m_schedule.SetCellText(kAmount, 3, QStringLiteral("-1234.56"));
