@@ -32,6 +32,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -39,6 +40,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 
 namespace lm {
@@ -138,6 +140,8 @@ void TTaxpayerPage::Bind(QWidget *control, int field, bool audit)
 QLineEdit *TTaxpayerPage::AddEdit(int field, bool audit)
 {
     auto *edit = new QLineEdit;
+    // Short codes and numbers stay readable however narrow the page.
+    edit->setMinimumWidth(kFieldMinimumChars * edit->fontMetrics().averageCharWidth());
     Bind(edit, field, audit);
     if (audit && IsAuditResultField(field)) {
         edit->setReadOnly(true);
@@ -213,7 +217,7 @@ QWidget *TTaxpayerPage::BuildGeneralTab()
         rightGrid->addWidget(edit, row++, 1);
     }
     auto *grid = new QHBoxLayout;
-    for (auto [column, stretch] : {std::pair{leftGrid, 3}, std::pair{rightGrid, 2}}) {
+    for (auto [column, stretch] : {std::pair{leftGrid, 1}, std::pair{rightGrid, 1}}) {
         auto *top = new QVBoxLayout;
         top->addLayout(column);
         top->addStretch(1);
@@ -272,7 +276,7 @@ QWidget *TTaxpayerPage::BuildGeneralTab()
     return scroll;
 }
 
-QWidget *TTaxpayerPage::BuildAuditPanel()
+QScrollArea *TTaxpayerPage::BuildAuditPanel()
 {
     auto *audit = new QGroupBox(QStringLiteral("Audit"));
     auto *auditGrid = new QGridLayout(audit);
@@ -376,14 +380,10 @@ QWidget *TTaxpayerPage::BuildAuditPanel()
 
     auto *panel = new QWidget;
     panel->setObjectName(QStringLiteral("AuditPanel"));
-    auto *layout = new QGridLayout(panel);
-    layout->addWidget(audit, 0, 0);
-    layout->addWidget(period, 0, 1);
-    layout->addWidget(auditors, 1, 0);
-    layout->addWidget(results, 1, 1);
-    layout->setColumnStretch(0, 3);
-    layout->setColumnStretch(1, 2);
-    layout->setRowStretch(2, 1);
+    m_auditLayout = new QGridLayout(panel);
+    m_auditGroups = {audit, period, auditors, results};
+    m_auditLayout->setColumnStretch(0, 3);
+    ArrangeAuditGroups(false);
 
     // The panel scrolls inside its tab rather than asking the main window to grow.
     auto *scroll = new QScrollArea;
@@ -391,7 +391,29 @@ QWidget *TTaxpayerPage::BuildAuditPanel()
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(panel);
+    scroll->viewport()->installEventFilter(this);
     return scroll;
+}
+
+// Two groups side by side when both fit the tab's width, else one below the other.
+void TTaxpayerPage::ArrangeAuditGroups(bool twoColumns)
+{
+    for (int i = 0; i < m_auditGroups.size(); ++i)
+        m_auditLayout->addWidget(m_auditGroups[i], twoColumns ? i / 2 : i, twoColumns ? i % 2 : 0);
+    m_auditLayout->setColumnStretch(1, twoColumns ? 2 : 0);
+    m_auditLayout->setRowStretch(2, twoColumns ? 1 : 0);
+    m_auditLayout->setRowStretch(4, twoColumns ? 0 : 1);
+    m_auditTwoColumns = twoColumns;
+}
+
+bool TTaxpayerPage::AuditGroupsFitSideBySide(int width) const
+{
+    const QMargins margins = m_auditLayout->contentsMargins();
+    int widest = 0;
+    for (int i = 0; i + 1 < m_auditGroups.size(); i += 2)
+        widest = std::max(widest, m_auditGroups[i]->minimumSizeHint().width()
+                                      + m_auditGroups[i + 1]->minimumSizeHint().width());
+    return width >= widest + m_auditLayout->horizontalSpacing() + margins.left() + margins.right();
 }
 
 void TTaxpayerPage::BuildCommands()
@@ -832,6 +854,12 @@ void TTaxpayerPage::LeaveField(QWidget *control)
 
 bool TTaxpayerPage::eventFilter(QObject *watched, QEvent *event)
 {
+    if (m_auditPanel && watched == m_auditPanel->viewport() && event->type() == QEvent::Resize) {
+        const bool twoColumns = AuditGroupsFitSideBySide(static_cast<QResizeEvent *>(event)->size().width());
+        if (twoColumns != m_auditTwoColumns)
+            ArrangeAuditGroups(twoColumns);
+        return false;
+    }
     if (watched == m_notes && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_F7

@@ -5,6 +5,7 @@
 #include "common/DialogRunner.h"
 #include "common/WorkbenchPage.h"
 
+#include <QList>
 #include <QMap>
 #include <QPointer>
 
@@ -13,9 +14,11 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QScrollArea;
 class QStackedWidget;
 class QTabWidget;
 class QTableWidget;
@@ -91,8 +94,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    static constexpr int kFieldMinimumChars = 10;
+
     QWidget *BuildGeneralTab();
-    QWidget *BuildAuditPanel();
+    QScrollArea *BuildAuditPanel();
+    void ArrangeAuditGroups(bool twoColumns);
+    bool AuditGroupsFitSideBySide(int width) const;
     void BuildCommands();
     QLineEdit *AddEdit(int field, bool audit);
     QComboBox *AddCombo(int field);
@@ -129,7 +136,10 @@ private:
 
     QStackedWidget *m_stack = nullptr;
     QTabWidget *m_tabs = nullptr;
-    QWidget *m_auditPanel = nullptr;
+    QScrollArea *m_auditPanel = nullptr;
+    QGridLayout *m_auditLayout = nullptr;
+    QList<QWidget *> m_auditGroups;
+    bool m_auditTwoColumns = false;
     QPlainTextEdit *m_notes = nullptr;
     QLabel *m_gridCaption = nullptr;
     QTableWidget *m_auditGrid = nullptr;

@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -489,7 +491,7 @@ TEST_F(TaxpayerPageTest, CustomisationTableOverridesTheStateCaptions)
 }
 
 // At the default window size the tabs scroll inside the page: the window and the explorer keep their
-// sizes whichever tab is shown, and every caption and field keeps at least the room it needs.
+// sizes whichever tab is shown, no field reaches past the tab's right edge and captions show whole.
 TEST_F(TaxpayerPageTest, SwitchingTabsAtTheDefaultSizeKeepsTheWindowAndShowsFieldsWhole)
 {
     m_window->resize(1024, 700);
@@ -499,16 +501,26 @@ TEST_F(TaxpayerPageTest, SwitchingTabsAtTheDefaultSizeKeepsTheWindowAndShowsFiel
     QTabWidget *tabs = m_page->Tabs();
     ASSERT_GT(tabs->count(), 2);
     for (int tab : {1, 2, 0, 1}) {
+        const std::string caption = tabs->tabText(tab).toStdString();
         tabs->setCurrentIndex(tab);
         QApplication::processEvents();
-        EXPECT_EQ(m_window->size(), QSize(1024, 700)) << tabs->tabText(tab).toStdString();
-        EXPECT_EQ(m_window->Explorer()->width(), explorerWidth) << tabs->tabText(tab).toStdString();
-        for (QLabel *label : tabs->currentWidget()->findChildren<QLabel *>())
-            if (label->isVisible())
-                EXPECT_GE(label->width(), label->minimumSizeHint().width()) << label->text().toStdString();
-        for (QLineEdit *edit : tabs->currentWidget()->findChildren<QLineEdit *>())
-            if (edit->isVisible())
-                EXPECT_GE(edit->width(), edit->minimumSizeHint().width()) << edit->objectName().toStdString();
+        EXPECT_EQ(m_window->size(), QSize(1024, 700)) << caption;
+        EXPECT_EQ(m_window->Explorer()->width(), explorerWidth) << caption;
+        auto *scroll = qobject_cast<QScrollArea *>(tabs->currentWidget());
+        if (!scroll)
+            scroll = tabs->currentWidget()->findChild<QScrollArea *>();
+        ASSERT_NE(scroll, nullptr) << caption;
+        EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0) << caption;
+        for (QLabel *label : scroll->widget()->findChildren<QLabel *>()) {
+            if (label->isVisible()) {
+                EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+            }
+        }
+        for (QLineEdit *edit : scroll->widget()->findChildren<QLineEdit *>()) {
+            if (edit->isVisible()) {
+                EXPECT_GE(edit->width(), edit->minimumWidth()) << edit->objectName().toStdString();
+            }
+        }
     }
 }
 

@@ -32,6 +32,8 @@ struct TTypingCase
     QString Expected;
 };
 
+// Qt names no key for the euro sign: the keyboard reports its code point.
+constexpr Qt::Key kEuroSign = Qt::Key(0x20AC);
 constexpr Qt::KeyboardModifiers kNone = Qt::NoModifier;
 constexpr Qt::KeyboardModifiers kShift = Qt::ShiftModifier;
 constexpr Qt::KeyboardModifiers kAltGr = Qt::GroupSwitchModifier;
@@ -75,11 +77,11 @@ const std::vector<TTypingCase> &TypingCases()
           Shifted(Qt::Key_Adiaeresis, u"Ä"_s)},
          u"üöäßÜÖÄ"_s},
         {"GermanLayoutAltGr",
-         {{Qt::Key_EuroSign, kAltGr, u"€"_s}, {Qt::Key_At, kAltGr, u"@"_s}, {Qt::Key_BraceLeft, kAltGr, u"{"_s},
+         {{kEuroSign, kAltGr, u"€"_s}, {Qt::Key_At, kAltGr, u"@"_s}, {Qt::Key_BraceLeft, kAltGr, u"{"_s},
           {Qt::Key_BracketRight, kAltGr, u"]"_s}, {Qt::Key_Backslash, kAltGr, u"\\"_s}},
          u"€@{]\\"_s},
         {"GermanLayoutAltGrAsCtrlAlt",
-         {{Qt::Key_EuroSign, kCtrlAlt, u"€"_s}, {Qt::Key_At, kCtrlAlt, u"@"_s},
+         {{kEuroSign, kCtrlAlt, u"€"_s}, {Qt::Key_At, kCtrlAlt, u"@"_s},
           {Qt::Key_AsciiTilde, kCtrlAlt, u"~"_s}},
          u"€@~"_s},
     };
