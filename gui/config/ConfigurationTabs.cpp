@@ -18,6 +18,7 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QStorageInfo>
 #include <QStyle>
 #include <QTabWidget>
@@ -107,7 +108,12 @@ QWidget *TConfigurationTabs::AddTab(const QString &caption)
 {
     m_page = new QWidget;
     m_page->setObjectName(caption + QStringLiteral("Tab"));
-    m_tabs->addTab(m_page, caption);
+    // A tab taller than the window scrolls rather than growing the main window.
+    auto *scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(m_page);
+    m_tabs->addTab(scroll, caption);
     return m_page;
 }
 

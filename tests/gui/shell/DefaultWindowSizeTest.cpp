@@ -72,8 +72,6 @@ TEST_F(DefaultWindowSizeTest, EveryDialogFitsTheDefaultWindowSize)
         Window<TFileAssociationsDialog>("File associations"),
         Window<TColPropertyDlg>("Column properties"),
         Window<TDeleteConfirmDlg>("Delete confirmation"),
-        Window<TFindDlg>("Find"),
-        Window<TReplaceDlg>("Replace"),
         Window<TSchedulePropDlg>("Schedule properties"),
         Window<TTemplateListDlg>("Template list"),
         Window<TNewPenaltyDlg>("New penalty"),
@@ -87,12 +85,16 @@ TEST_F(DefaultWindowSizeTest, EveryDialogFitsTheDefaultWindowSize)
         Window<TStateChooserDialog>("State chooser"),
         Window<TMessageForm>("Message"),
     };
-    for (const TWindowCase &dialog : dialogs) {
-        const std::unique_ptr<QWidget> window = dialog.Make();
-        const QSize smallest = SmallestSize(window.get());
-        EXPECT_LE(smallest.width(), kDefaultWindowSize.width()) << dialog.Name;
-        EXPECT_LE(smallest.height(), kDefaultWindowSize.height()) << dialog.Name;
-    }
+    const auto fits = [](QWidget *window, const char *name) {
+        const QSize smallest = SmallestSize(window);
+        EXPECT_LE(smallest.width(), kDefaultWindowSize.width()) << name;
+        EXPECT_LE(smallest.height(), kDefaultWindowSize.height()) << name;
+    };
+    for (const TWindowCase &dialog : dialogs)
+        fits(dialog.Make().get(), dialog.Name);
+    // The find and replace windows are made once for the program.
+    fits(&TFindDlg::Shared(), "Find");
+    fits(&TReplaceDlg::Shared(), "Replace");
 }
 
 // A page shown in the main window at its default size leaves the window's size as it is.
@@ -110,6 +112,7 @@ TEST_F(DefaultWindowSizeTest, EveryPageFitsTheMainWindowAtItsDefaultSize)
         const std::unique_ptr<QWidget> window = page.Make();
         auto *hosted = qobject_cast<TWorkbenchPage *>(window.get());
         ASSERT_NE(hosted, nullptr) << page.Name;
+        m_window->resize(kDefaultWindowSize);
         m_window->HostPage(hosted);
         QApplication::processEvents();
         EXPECT_EQ(m_window->size(), kDefaultWindowSize) << page.Name;
