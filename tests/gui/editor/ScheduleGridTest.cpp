@@ -536,9 +536,9 @@ TEST_F(ScheduleGridTest, AHeadingThatDoesNotFitIsElidedAtItsEnd)
     m_schedule.SetColumnHeading(kAmount, heading);
     const QImage shown = Render().copy(cell);
     m_schedule.SetColumnHeading(kAmount, elided);
-    EXPECT_EQ(Render().copy(cell), shown);
+    EXPECT_TRUE(Render().copy(cell) == shown);
     m_schedule.SetColumnHeading(kAmount, heading.right(elided.size()));
-    EXPECT_NE(Render().copy(cell), shown);
+    EXPECT_FALSE(Render().copy(cell) == shown);
 }
 
 TEST_F(ScheduleGridTest, RenderShowsEvenRowTintNegativesInRedAndRedlines)
