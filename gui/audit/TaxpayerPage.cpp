@@ -169,6 +169,8 @@ QComboBox *TTaxpayerPage::AddCombo(int field)
     combo->setEditable(false);
     combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     combo->setMinimumContentsLength(16);
+    // Not focused by the wheel: the wheel scrolls the tab (see eventFilter).
+    combo->setFocusPolicy(Qt::StrongFocus);
     Bind(combo, field, true);
     connect(combo, &QComboBox::activated, this,
             [this, field, combo] { ReportingFailure([&] { ComboChosen(field, combo->currentText()); }); });
@@ -217,7 +219,7 @@ QWidget *TTaxpayerPage::BuildGeneralTab()
         rightGrid->addWidget(edit, row++, 1);
     }
     auto *grid = new QHBoxLayout;
-    for (auto [column, stretch] : {std::pair{leftGrid, 1}, std::pair{rightGrid, 1}}) {
+    for (auto [column, stretch] : {std::pair{leftGrid, 5}, std::pair{rightGrid, 6}}) {
         auto *top = new QVBoxLayout;
         top->addLayout(column);
         top->addStretch(1);
@@ -867,6 +869,12 @@ bool TTaxpayerPage::eventFilter(QObject *watched, QEvent *event)
             InsertNotesTimeStamp();
             return true;
         }
+    }
+    // The wheel over a drop-down it has not been given scrolls the tab, not the drop-down's choice.
+    if (event->type() == QEvent::Wheel && qobject_cast<QComboBox *>(watched)
+        && !static_cast<QWidget *>(watched)->hasFocus()) {
+        event->ignore();
+        return true;
     }
     if (event->type() == QEvent::FocusOut && m_fieldOf.contains(static_cast<QWidget *>(watched))) {
         // A message box or a drop-down list taking the focus does not leave the field.
