@@ -22,6 +22,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QWheelEvent>
 
 namespace lm {
 namespace {
@@ -522,6 +523,27 @@ TEST_F(TaxpayerPageTest, SwitchingTabsAtTheDefaultSizeKeepsTheWindowAndShowsFiel
             }
         }
     }
+}
+
+// The wheel turned over a drop-down on the way down a tab leaves the drop-down's choice and focus
+// alone (the tab scrolls instead).
+TEST_F(TaxpayerPageTest, TheWheelOverAnUnfocusedDropDownLeavesItsChoice)
+{
+    OpenSample(QStringLiteral("Lakeshore Hospitality"));
+    m_page->Tabs()->setCurrentIndex(1);
+    QApplication::processEvents();
+    QComboBox *status = AuditCombo("Audit Status");
+    ASSERT_GT(status->count(), 1);
+    status->setCurrentIndex(0);
+    const QString chosen = status->currentText();
+
+    const QPointF centre = QRectF(status->rect()).center();
+    QWheelEvent wheel(centre, status->mapToGlobal(centre), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&wheel); // as from the mouse
+    QApplication::sendEvent(status, &wheel);
+    EXPECT_EQ(status->currentText(), chosen);
+    EXPECT_FALSE(status->hasFocus());
 }
 
 } // namespace
