@@ -1513,9 +1513,13 @@ void TScheduleGrid::focusOutEvent(QFocusEvent *)
 
 bool TScheduleGrid::viewportEvent(QEvent *event)
 {
-    // The viewport never takes the focus: a key here came up from the editor or the memo.
-    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
+    // The viewport never takes the focus: a key here came up from the editor or the memo, and
+    // goes straight on to the grid, marked as theirs.
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
         m_keyFromViewport = event;
+        event->ignore();
+        return true;
+    }
     if (event->type() == QEvent::ToolTip && Schedule()) {
         auto *help = static_cast<QHelpEvent *>(event);
         const int row = RowAtY(help->pos().y());
