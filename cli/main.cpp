@@ -61,6 +61,30 @@ bool PrintsPages(int argc, char *argv[])
     return false;
 }
 
+// The lines of the usage that describe one command word; empty for an unknown one.
+QString CommandUsage(const QString &command)
+{
+    if (command == u"schedule")
+        return lm::ScheduleUsage();
+    if (command == u"tables")
+        return lm::TablesUsage();
+    if (command == u"import" || command == u"export")
+        return lm::InterchangeUsage();
+    if (command == u"config")
+        return lm::ConfigUsage();
+    if (command == u"folder")
+        return lm::FolderUsage();
+    if (command == u"findings")
+        return lm::FindingsUsage();
+    if (command == u"report")
+        return lm::ReportUsage();
+    if (command == u"taxpayer" || command == u"taxpayer-sheet")
+        return lm::TaxpayerUsage();
+    if (command == u"associations")
+        return lm::AssociationUsage();
+    return {};
+}
+
 int UsageError()
 {
     std::fputs(Usage().constData(), stderr);
@@ -111,6 +135,15 @@ int main(int argc, char *argv[])
     if (args.isEmpty())
         return UsageError();
     const QString command = args.takeFirst();
+    // "--help" anywhere after a command word asks for that command's usage, never for an action.
+    if (args.contains(QStringLiteral("--help"))) {
+        const QString usage = CommandUsage(command);
+        if (usage.isEmpty())
+            return UsageError();
+        std::fputs(QStringLiteral("Usage: levymarch-cli [--home DIR] COMMAND ...\n\n%1").arg(usage).toUtf8().constData(),
+                   stdout);
+        return lm::kExitOk;
+    }
     if (command == u"schedule")
         return lm::RunScheduleCommand(args);
     if (command == u"tables")

@@ -352,4 +352,21 @@ TEST_F(CliTest, ExitStatusTellsUsageFromFailure)
     EXPECT_TRUE(Run({QStringLiteral("--help")}).Out.contains(u"schedule show FILE [--rows]"));
 }
 
+// Every command, whole or with its sub-command, answers --help with its usage and does nothing else.
+TEST_F(CliTest, EveryCommandAnswersHelp)
+{
+    const QString home = m_folder.filePath(QStringLiteral("home"));
+    const char *const commands[] = {"schedule info",   "schedule set", "tables info",       "import",
+                                    "export",          "config set",   "folder new",        "folder show",
+                                    "findings",        "report",       "taxpayer search",   "taxpayer-sheet",
+                                    "associations install"};
+    for (const char *command : commands) {
+        const QStringList words = QString::fromLatin1(command).split(u' ');
+        const TRun run = Run(QStringList{QStringLiteral("--home"), home} + words + QStringList{QStringLiteral("--help")});
+        EXPECT_EQ(run.ExitCode, 0) << command << ": " << run.Err.toStdString();
+        EXPECT_TRUE(run.Out.contains(QStringLiteral("  ") + words.first())) << command << ": " << run.Out.toStdString();
+    }
+    EXPECT_FALSE(QDir(home).exists(QStringLiteral("Sample Audits/--help.AUD")));
+}
+
 } // namespace
