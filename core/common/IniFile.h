@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -50,16 +51,26 @@ private:
         QString key;
         QString value;
     };
+    // Entries in file order, found through an index by case-folded key, so that
+    // loading and look-ups take the same time whatever the file holds.
     struct TSection
     {
         QString name;
         std::vector<TEntry> entries;
+        QHash<QString, qsizetype> entryIndex;
+
+        // The position of the key in `entries`, or -1.
+        qsizetype IndexOf(const QString &cleanKey) const;
+        void Add(const QString &key, const QString &value);
+        void Reindex();
     };
 
     TSection *FindSection(const QString &section);
     const TSection *FindSection(const QString &section) const;
+    void ReindexSections();
 
     std::vector<TSection> m_sections;
+    QHash<QString, qsizetype> m_sectionIndex; // by case-folded name
 };
 
 // The check-box rule of the INI files: checked when the first character is one
