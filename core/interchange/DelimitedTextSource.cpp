@@ -2,7 +2,6 @@
 
 #include "common/FileUtils.h"
 #include "common/Messages.h"
-#include "common/Money.h"
 #include "common/Progress.h"
 #include "interchange/TextDecoder.h"
 #include "schedule/Schedule.h"
@@ -240,8 +239,7 @@ bool TDelimitedTextSource::Import(TSchedule &schedule, const TImportOptions &opt
                 schedule.SetCellText(int(c) + 1, row, FieldText(chosen[c]));
         }
         if (pass == 2 && rows == TSchedule::kMaxRows && record < lastRow && ReadRecord(false, error) != End)
-            ShowWarning(QStringLiteral("%1 holds more rows than a schedule can: only its first %2 were imported.")
-                            .arg(BareFileName(m_fileName), FormatThousands(TSchedule::kMaxRows, 0, 0)));
+            WarnOfRowsLeftOut(m_fileName);
     }
     return true;
 }

@@ -158,6 +158,18 @@ TEST_F(TextImportTest, RowsBeyondWhatAScheduleHoldsAreLeftWithAWarning)
                                             : QStringList())
             << c.lines;
     }
+
+    // Fixed-length lines have the same limit and the same word.
+    QByteArray lines;
+    for (int n = 0; n <= limit; ++n)
+        lines += QByteArray::number(n) + '\n';
+    m_msgs.warnings.clear();
+    TFixedTextSource fixedSource;
+    TSchedule fixed;
+    ASSERT_TRUE(OpenAndImport(fixedSource, Write(lines, "big.txt"), fixed));
+    EXPECT_EQ(fixed.RowCount(), limit);
+    EXPECT_EQ(m_msgs.warnings,
+              QStringList({"big.txt holds more rows than a schedule can: only its first 200,000 were imported."}));
 }
 
 TEST_F(TextImportTest, ChosenFieldsRowsAndDelimiter)
