@@ -61,9 +61,10 @@ QString TTempFile::ScratchPath() const
 bool TTempFile::Write(const QByteArray &bytes)
 {
     QFile file(ScratchPath());
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size() && file.flush())
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)
+        && file.write(bytes) == bytes.size())
         return true;
-    SetError(file.errorString());
+    SetError(FileErrorText(file));
     return false;
 }
 

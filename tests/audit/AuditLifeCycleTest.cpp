@@ -167,6 +167,8 @@ TEST_F(AuditLifeCycle, UnsavedFilesStayWhenTakenOverOrKeptAndGoWhenDeclined)
     EXPECT_EQ(documentEditor.recovered.size(), 1); // not offered again
 }
 
+namespace {
+
 // A TAXPAYER.INI as the folder writes it: every key of every section.
 QByteArray WholeIni(const QString &legalName, const QString &tax)
 {
@@ -185,6 +187,8 @@ QByteArray AuditData(const char *name)
 {
     return ReadBytes(QStringLiteral(LM_TEST_DATA "/audit/data/") + QLatin1String(name));
 }
+
+} // namespace
 
 TEST_F(AuditLifeCycle, TheFoldersOwnUnsavedFilesAreRecoveredWhenComplete)
 {

@@ -587,9 +587,6 @@ TEST_F(ScheduleFileTest, LoadsFromAnyDevice)
     EXPECT_EQ(s.FileName(), "kept.scd");
 }
 
-} // namespace
-} // namespace lm
-
 // A failed save gives the system's reason and leaves no temporary file, so
 // nothing half-written is offered for recovery; the file keeps its old version.
 TEST_F(ScheduleFileTest, AFailedSaveGivesTheSystemsReason)
@@ -619,3 +616,6 @@ TEST_F(ScheduleFileTest, AFailedSaveGivesTheSystemsReason)
     }
     EXPECT_TRUE(m_msgs.Empty());
 }
+
+} // namespace
+} // namespace lm
