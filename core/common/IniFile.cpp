@@ -32,13 +32,27 @@ QStringView Unquoted(QStringView value)
     return value;
 }
 
-// Names match without regard to case: the index keeps them case-folded.
-QString IndexKey(const QString &name)
+TIniFile::TName IndexKey(const QString &name)
 {
-    return name.toCaseFolded();
+    return {name};
 }
 
 } // namespace
+
+// Folded code point by code point, as the comparison without regard to case folds.
+size_t qHash(const TIniFile::TName &name, size_t seed) noexcept
+{
+    const QString &text = name.text;
+    size_t hash = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            c = QChar::surrogateToUcs4(char16_t(c), text[++i].unicode());
+        hash = hash * 31 + QChar::toCaseFolded(c);
+    }
+    // Mixed, so that names alike but for their last characters spread over the table.
+    return ::qHash(hash, seed);
+}
 
 qsizetype TIniFile::TSection::IndexOf(const QString &cleanKey) const
 {

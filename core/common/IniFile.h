@@ -45,6 +45,17 @@ public:
     // The largest file Load reads.
     static constexpr qint64 kMaxFileSize = 16 * 1024 * 1024;
 
+    // A name found without regard to case: hashed and compared case-folded,
+    // sharing the text of the entry it stands for.
+    struct TName
+    {
+        QString text;
+        friend bool operator==(const TName &a, const TName &b)
+        {
+            return a.text.compare(b.text, Qt::CaseInsensitive) == 0;
+        }
+    };
+
 private:
     struct TEntry
     {
@@ -57,7 +68,7 @@ private:
     {
         QString name;
         std::vector<TEntry> entries;
-        QHash<QString, qsizetype> entryIndex;
+        QHash<TName, qsizetype> entryIndex;
 
         // The position of the key in `entries`, or -1.
         qsizetype IndexOf(const QString &cleanKey) const;
@@ -70,8 +81,10 @@ private:
     void ReindexSections();
 
     std::vector<TSection> m_sections;
-    QHash<QString, qsizetype> m_sectionIndex; // by case-folded name
+    QHash<TName, qsizetype> m_sectionIndex;
 };
+
+size_t qHash(const TIniFile::TName &name, size_t seed) noexcept;
 
 // The check-box rule of the INI files: checked when the first character is one
 // of Y y X x T t 1.
