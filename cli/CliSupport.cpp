@@ -11,9 +11,10 @@ namespace lm {
 
 int SaveSchedule(TSchedule &schedule, const QString &path, bool keepBackups)
 {
-    if (schedule.SaveSafely(path, keepBackups))
+    QString reason;
+    if (schedule.SaveSafely(path, keepBackups, &reason))
         return kExitOk;
-    ShowError(QStringLiteral("Could not save %1.").arg(BareFileName(path)));
+    ShowError(QStringLiteral("Could not save %1. %2.").arg(BareFileName(path), reason));
     return kExitFailed;
 }
 

@@ -5,6 +5,7 @@
 #include "common/Dates.h"
 #include "common/FileUtils.h"
 #include "common/Messages.h"
+#include "common/Money.h"
 #include "schedule/Schedule.h"
 
 #include <QJsonArray>
@@ -180,6 +181,10 @@ bool EnterCell(TSchedule &schedule, const TCellEntry &entry, const QString &file
     // A date the entry rules cannot read would leave the cell as it was without a word.
     if (schedule.ColumnType(entry.Col) == ctDate && !entry.Text.isEmpty() && !ParseDateText(entry.Text)) {
         ShowError(QStringLiteral("Invalid date: %1").arg(entry.Text));
+        return false;
+    }
+    if (schedule.ColumnType(entry.Col) == ctNumeric && IsNumberOutOfRange(entry.Text)) {
+        ShowError(NumberOutOfRangeMessage(entry.Text));
         return false;
     }
     if (row == schedule.RowCount() + 1) {

@@ -2,6 +2,7 @@
 
 #include "ReportFile.h"
 #include "common/FileUtils.h"
+#include "common/TempFile.h"
 
 #include <QBuffer>
 #include <QImageWriter>
@@ -57,7 +58,7 @@ void TReportFileWriter::BeginDocument(const TPageSetup &setup)
     m_pictureOfImage.clear();
     m_totals.clear();
     m_pageOpen = false;
-    m_file.setFileName(TempPathOf(m_path));
+    m_file.setFileName(ScratchPathOf(TempPathOf(m_path)));
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         Fail(FileErrorText(m_file));
         return;
@@ -261,10 +262,11 @@ bool TReportFileWriter::EndDocument()
         Fail(FileErrorText(m_file));
     m_file.close();
     m_open = false;
-    if (m_error.isEmpty() && !CommitFile(m_file.fileName(), m_path, false))
-        Fail(QStringLiteral("the finished file could not be put in its place."));
+    TTempFile temp(m_path);
+    if (m_error.isEmpty() && !temp.Commit(false))
+        Fail(QStringLiteral("the finished file could not be put in its place (%1).").arg(temp.ErrorText()));
     if (!m_error.isEmpty()) {
-        QFile::remove(m_file.fileName());
+        QFile::remove(temp.Path());
         return false;
     }
     return true;

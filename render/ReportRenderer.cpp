@@ -1,6 +1,7 @@
 #include "ReportRenderer.h"
 
 #include "common/FileUtils.h"
+#include "common/TempFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -130,8 +131,8 @@ bool RenderReportToPdf(const QString &rptPath, const QString &pdfPath, QString *
     if (!document.ReadPage(0, page))
         return fail(document.ErrorText());
 
-    const QString tempPath = TempPathOf(pdfPath);
-    QFile file(tempPath);
+    TTempFile temp(pdfPath);
+    QFile file(temp.ScratchPath());
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return fail(QStringLiteral("The PDF file %1 could not be written: %2").arg(pdfPath, FileErrorText(file)));
     bool drawn = true;
@@ -161,8 +162,8 @@ bool RenderReportToPdf(const QString &rptPath, const QString &pdfPath, QString *
     const QString readError = document.ErrorText();
     const bool synced = drawn && SyncToDisk(file);
     file.close();
-    if (!drawn || !synced || !CommitFile(tempPath, pdfPath, false)) {
-        QFile::remove(tempPath);
+    if (!drawn || !synced || !temp.Commit(false)) {
+        QFile::remove(temp.Path());
         if (!readError.isEmpty())
             return fail(readError);
         return fail(QStringLiteral("The PDF file %1 could not be written.").arg(pdfPath));

@@ -27,9 +27,10 @@ bool KeepBackups()
     return Configuration().IsChecked(QStringLiteral("UseBackups"));
 }
 
-void ShowNotSaved(const QString &path)
+void ShowNotSaved(const QString &path, const QString &reason)
 {
-    ShowError(QStringLiteral("The file ") + path + QStringLiteral(" could not be saved."));
+    ShowError(QStringLiteral("The file ") + path + QStringLiteral(" could not be saved: ") + reason
+              + QStringLiteral("."));
 }
 
 } // namespace
@@ -368,20 +369,24 @@ bool TAudit::WriteIniAndNotes()
     const QString iniTemp = TempPathOf(iniPath);
     const QString notesPath = FindFileCaseless(FilePath(kNotesFile));
     const QString notesTemp = TempPathOf(notesPath);
-    if (!WriteTempFile(iniTemp, ini.ToBytes())) {
-        ShowNotSaved(iniPath);
+    QString reason;
+    if (!WriteTempFile(iniPath, ini.ToBytes(), &reason)) {
+        ShowNotSaved(iniPath, reason);
         return false;
     }
-    if (!WriteTempFile(notesTemp, ToWin1252(m_notes)) || !CommitFile(notesTemp, notesPath, KeepBackups())) {
+    if (!WriteTempFile(notesPath, ToWin1252(m_notes), &reason) || !CommitFile(notesTemp, notesPath, KeepBackups())) {
+        if (reason.isEmpty())
+            reason = SystemErrorText();
         QFile::remove(notesTemp);
         QFile::remove(iniTemp);
-        ShowNotSaved(notesPath);
+        ShowNotSaved(notesPath, reason);
         return false;
     }
     NotifyFileChanged(notesPath);
     if (!CommitFile(iniTemp, iniPath, KeepBackups())) {
+        reason = SystemErrorText();
         QFile::remove(iniTemp);
-        ShowNotSaved(iniPath);
+        ShowNotSaved(iniPath, reason);
         return false;
     }
     NotifyFileChanged(iniPath);

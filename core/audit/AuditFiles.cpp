@@ -9,8 +9,10 @@
 #include "common/FileUtils.h"
 #include "common/IniFile.h"
 #include "common/Messages.h"
+#include "common/TempFile.h"
 #include "shell/Configuration.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -66,7 +68,7 @@ int GroupOf(const QString &fileName)
             return group;
     const QString upper = fileName.toUpper();
     if (extension == u"LMZ" || extension == u"BK1" || extension == u"BK2" || IsTempFileName(fileName)
-        || upper == u"NOTES.TXT" || upper == u"TAXPAYER.INI")
+        || IsScratchFileName(fileName) || upper == u"NOTES.TXT" || upper == u"TAXPAYER.INI")
         return -1;
     return int(std::size(kGroupRules)) - 1;
 }
@@ -75,6 +77,20 @@ int GroupOf(const QString &fileName)
 bool IsPlainName(const QString &name)
 {
     return !name.isEmpty() && name != u"." && name != u"..";
+}
+
+// A scratch file is a save cut short before its temporary file was complete:
+// nobody's work. One written in the last minutes may still be growing in
+// another program (the command-line tool), so it is left to that program.
+void RemoveLeftoverScratchFiles(const QString &folder, const QStringList &entries)
+{
+    constexpr qint64 kStillWritingSeconds = 10 * 60;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (const QString &entry : entries) {
+        const QFileInfo info(QDir(folder).filePath(entry));
+        if (IsScratchFileName(entry) && info.lastModified().secsTo(now) > kStillWritingSeconds)
+            QFile::remove(info.filePath());
+    }
 }
 
 } // namespace
@@ -132,14 +148,57 @@ QStringList TAudit::UnsavedFiles() const
     return temps;
 }
 
+namespace {
+
+bool HasEveryKey(const TIniFile &ini, const QString &section, int count, QString (*keyOf)(int))
+{
+    for (int field = 1; field <= count; ++field)
+        if (!ini.HasKey(section, keyOf(field)))
+            return false;
+    return true;
+}
+
+// A TAXPAYER.INI.LM$ may be one written before saves went through a scratch
+// name, or one damaged since. The folder writes every key of every section, so
+// a complete one ends with a line end, has the taxpayer section and every
+// audit section whole, and still has every audit of the committed file (the
+// only way to drop one is a save, which commits at once): anything else was
+// cut short and would lose what it lacks.
+bool IsCompleteTaxpayerIni(const QString &temp, const QString &committed)
+{
+    QFile file(temp);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > TIniFile::kMaxFileSize)
+        return false;
+    const QByteArray bytes = file.read(TIniFile::kMaxFileSize);
+    if (file.error() != QFileDevice::NoError || !bytes.endsWith('\n'))
+        return false;
+    TIniFile ini;
+    ini.LoadFromBytes(bytes);
+    if (!ini.HasSection(kGeneralSection)
+        || !HasEveryKey(ini, kGeneralSection, kTaxpayerFieldCount, &TaxpayerFieldKey))
+        return false;
+    for (const QString &section : ini.Sections())
+        if (section.compare(kGeneralSection, Qt::CaseInsensitive) != 0
+            && !HasEveryKey(ini, section, kAuditFieldCount, &AuditFieldKey))
+            return false;
+    TIniFile current;
+    if (current.Load(committed) == TIniFile::TLoad::Unreadable)
+        return false;
+    for (const QString &section : current.Sections())
+        if (!ini.HasSection(section))
+            return false;
+    return true;
+}
+
+} // namespace
+
 // TAXPAYER.INI and Notes.TXT have no editor to take them: a complete one is put
-// in place here. An INI is complete when it reads and has its taxpayer section.
+// in place here.
 bool TAudit::RecoverOwnFile(const QString &temp)
 {
     const QString name = CommittedName(BareFileName(temp));
     if (name.compare(kTaxpayerIni, Qt::CaseInsensitive) == 0) {
-        TIniFile ini;
-        if (ini.Load(temp) != TIniFile::TLoad::Loaded || !ini.HasSection(kGeneralSection))
+        if (!IsCompleteTaxpayerIni(temp, FindFileCaseless(FilePath(name))))
             return false;
     } else if (!ReadNotesFile(temp)) {
         return false;
@@ -153,6 +212,7 @@ bool TAudit::RecoverOwnFile(const QString &temp)
 
 void TAudit::RecoverUnsavedFiles()
 {
+    RemoveLeftoverScratchFiles(m_folderPath, FolderEntries());
     const QStringList temps = UnsavedFiles();
     if (temps.isEmpty())
         return;

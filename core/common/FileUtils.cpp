@@ -1,5 +1,7 @@
 #include "common/FileUtils.h"
 
+#include "common/TempFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -46,9 +48,13 @@ namespace {
 
 TCommitStepHook g_commitStepHook;
 
+// A step the hook fails reports an input/output error, as a failing disk would.
 bool StepFails(const char *step)
 {
-    return g_commitStepHook && g_commitStepHook(QString::fromLatin1(step));
+    if (!g_commitStepHook || !g_commitStepHook(QString::fromLatin1(step)))
+        return false;
+    errno = EIO;
+    return true;
 }
 
 } // namespace
@@ -105,14 +111,13 @@ QString TempPathOf(const QString &path)
     return path + QStringLiteral(".LM$");
 }
 
-bool WriteTempFile(const QString &tempPath, const QByteArray &bytes)
+bool WriteTempFile(const QString &path, const QByteArray &bytes, QString *error)
 {
-    QFile file(tempPath);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size()
-        && SyncToDisk(file))
+    TTempFile temp(path);
+    if (temp.Write(bytes) && temp.Finish())
         return true;
-    file.close();
-    QFile::remove(tempPath);
+    if (error)
+        *error = temp.ErrorText();
     return false;
 }
 
@@ -120,25 +125,23 @@ bool WriteFileSafely(const QString &path, const QByteArray &bytes, bool keepBack
 {
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
-    const QString temp = TempPathOf(path);
-    if (!WriteTempFile(temp, bytes))
-        return false;
-    if (CommitFile(temp, path, keepBackups))
+    TTempFile temp(path);
+    if (temp.Write(bytes) && temp.Commit(keepBackups))
         return true;
-    QFile::remove(temp);
+    QFile::remove(temp.Path());
     return false;
 }
 
 namespace {
 
 // In bounded pieces: a copied attachment may be larger than memory allows at once.
-bool CopyIntoTempFile(const QString &source, const QString &tempPath)
+bool CopyIntoScratchFile(const QString &source, const QString &scratchPath)
 {
     constexpr qint64 kPieceSize = 1024 * 1024;
     QFile from(source);
     if (QFileInfo(source).isDir() || !from.open(QIODevice::ReadOnly))
         return false;
-    QFile to(tempPath);
+    QFile to(scratchPath);
     if (!to.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     while (!from.atEnd()) {
@@ -148,17 +151,17 @@ bool CopyIntoTempFile(const QString &source, const QString &tempPath)
         if (to.write(piece) != piece.size())
             return false;
     }
-    return from.error() == QFileDevice::NoError && SyncToDisk(to);
+    return from.error() == QFileDevice::NoError && to.flush();
 }
 
 } // namespace
 
 bool CopyFileSafely(const QString &source, const QString &target, bool keepBackups)
 {
-    const QString temp = TempPathOf(target);
-    if (CopyIntoTempFile(source, temp) && CommitFile(temp, target, keepBackups))
+    TTempFile temp(target);
+    if (CopyIntoScratchFile(source, temp.ScratchPath()) && temp.Commit(keepBackups))
         return true;
-    QFile::remove(temp);
+    QFile::remove(temp.Path());
     return false;
 }
 

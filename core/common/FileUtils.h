@@ -30,16 +30,18 @@ bool CommitFile(const QString &tempPath, const QString &finalPath, bool keepBack
 // The steps of CommitFile, in order: "keep backup" (the old file kept as .bk0),
 // "replace" (the temporary file over the final one), "rotate backups" (.bk1 to
 // .bk2, .bk0 to .bk1) and "sync folder" (the rename made durable).
-// Tests install a hook that is asked before each step and makes it fail by
-// answering true; an empty hook (the default) lets every step run.
+// Tests install a hook that is asked before each step and makes it fail (with
+// an input/output error) by answering true; an empty hook (the default) lets
+// every step run.
 using TCommitStepHook = std::function<bool(const QString &step)>;
 void SetCommitStepHook(TCommitStepHook hook);
 
-// The temporary file every save writes first: the name + ".LM$".
+// The temporary file every save writes first: the name + ".LM$". It is written
+// through TTempFile, so that a file of that name is always complete.
 QString TempPathOf(const QString &path);
-// Writes a temporary file completely and puts it on the disk; a failed write
-// leaves no temporary file behind.
-bool WriteTempFile(const QString &tempPath, const QByteArray &bytes);
+// Writes the temporary file of `path` completely and puts it on the disk; a
+// failed write leaves no temporary file behind and gives the reason in `error`.
+bool WriteTempFile(const QString &path, const QByteArray &bytes, QString *error = nullptr);
 // Writes through the temporary file and commits it (creating the folder when
 // missing); false, with the previous file untouched and no temporary file left.
 bool WriteFileSafely(const QString &path, const QByteArray &bytes, bool keepBackups = false);

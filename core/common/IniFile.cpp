@@ -32,7 +32,45 @@ QStringView Unquoted(QStringView value)
     return value;
 }
 
+TIniFile::TName IndexKey(const QString &name)
+{
+    return {name};
+}
+
 } // namespace
+
+// Folded code point by code point, as the comparison without regard to case folds.
+size_t qHash(const TIniFile::TName &name, size_t seed) noexcept
+{
+    const QString &text = name.text;
+    size_t hash = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            c = QChar::surrogateToUcs4(char16_t(c), text[++i].unicode());
+        hash = hash * 31 + QChar::toCaseFolded(c);
+    }
+    // Mixed, so that names alike but for their last characters spread over the table.
+    return ::qHash(hash, seed);
+}
+
+qsizetype TIniFile::TSection::IndexOf(const QString &cleanKey) const
+{
+    return entryIndex.value(IndexKey(cleanKey), -1);
+}
+
+void TIniFile::TSection::Add(const QString &key, const QString &value)
+{
+    entryIndex.insert(IndexKey(key), qsizetype(entries.size()));
+    entries.push_back({key, value});
+}
+
+void TIniFile::TSection::Reindex()
+{
+    entryIndex.clear();
+    for (qsizetype i = 0; i < qsizetype(entries.size()); ++i)
+        entryIndex.insert(IndexKey(entries[size_t(i)].key), i);
+}
 
 TIniFile::TLoad TIniFile::Load(const QString &path)
 {
@@ -69,9 +107,10 @@ void TIniFile::LoadFromBytes(const QByteArray &bytes)
         const qsizetype equals = line.indexOf(u'=');
         if (!current || equals <= 0)
             continue;
+        // A repeated key keeps its first value, as look-ups would find only that.
         const QString key = line.left(equals).trimmed().toString();
-        if (!HasKey(current->name, key))
-            current->entries.push_back({key, Unquoted(line.mid(equals + 1).trimmed()).toString()});
+        if (current->IndexOf(key) < 0)
+            current->Add(key, Unquoted(line.mid(equals + 1).trimmed()).toString());
     }
 }
 
@@ -117,66 +156,74 @@ QStringList TIniFile::Keys(const QString &section) const
 
 bool TIniFile::HasKey(const QString &section, const QString &key) const
 {
-    if (const TSection *found = FindSection(section))
-        for (const TEntry &entry : found->entries)
-            if (entry.key.compare(CleanKey(key), Qt::CaseInsensitive) == 0)
-                return true;
-    return false;
+    const TSection *found = FindSection(section);
+    return found && found->IndexOf(CleanKey(key)) >= 0;
 }
 
 QString TIniFile::Value(const QString &section, const QString &key, const QString &fallback) const
 {
-    if (const TSection *found = FindSection(section))
-        for (const TEntry &entry : found->entries)
-            if (entry.key.compare(CleanKey(key), Qt::CaseInsensitive) == 0)
-                return entry.value;
-    return fallback;
+    const TSection *found = FindSection(section);
+    const qsizetype index = found ? found->IndexOf(CleanKey(key)) : -1;
+    return index < 0 ? fallback : found->entries[size_t(index)].value;
 }
 
 void TIniFile::SetValue(const QString &section, const QString &key, const QString &value)
 {
     AddSection(section);
-    TSection *found = FindSection(CleanSection(section));
+    TSection *found = FindSection(section);
     const QString cleanKey = CleanKey(key);
-    for (TEntry &entry : found->entries)
-        if (entry.key.compare(cleanKey, Qt::CaseInsensitive) == 0) {
-            entry.value = OneLine(value);
-            return;
-        }
-    found->entries.push_back({cleanKey, OneLine(value)});
+    const qsizetype index = found->IndexOf(cleanKey);
+    if (index >= 0)
+        found->entries[size_t(index)].value = OneLine(value);
+    else
+        found->Add(cleanKey, OneLine(value));
 }
 
 void TIniFile::AddSection(const QString &section)
 {
     const QString clean = CleanSection(section);
-    if (!FindSection(clean))
-        m_sections.push_back({clean, {}});
+    if (FindSection(clean))
+        return;
+    m_sectionIndex.insert(IndexKey(clean), qsizetype(m_sections.size()));
+    m_sections.push_back({clean, {}, {}});
 }
 
 void TIniFile::EraseSection(const QString &section)
 {
-    const QString clean = CleanSection(section);
-    std::erase_if(m_sections, [&](const TSection &s) { return s.name.compare(clean, Qt::CaseInsensitive) == 0; });
+    const auto found = m_sectionIndex.constFind(IndexKey(CleanSection(section)));
+    if (found == m_sectionIndex.cend())
+        return;
+    m_sections.erase(m_sections.begin() + *found);
+    ReindexSections();
 }
 
 void TIniFile::DeleteKey(const QString &section, const QString &key)
 {
-    if (TSection *found = FindSection(section))
-        std::erase_if(found->entries, [&](const TEntry &e) { return e.key.compare(CleanKey(key), Qt::CaseInsensitive) == 0; });
+    TSection *found = FindSection(section);
+    const qsizetype index = found ? found->IndexOf(CleanKey(key)) : -1;
+    if (index < 0)
+        return;
+    found->entries.erase(found->entries.begin() + index);
+    found->Reindex();
 }
 
 void TIniFile::Clear()
 {
     m_sections.clear();
+    m_sectionIndex.clear();
 }
 
 TIniFile::TSection *TIniFile::FindSection(const QString &section)
 {
-    const QString clean = CleanSection(section);
-    for (TSection &s : m_sections)
-        if (s.name.compare(clean, Qt::CaseInsensitive) == 0)
-            return &s;
-    return nullptr;
+    const auto found = m_sectionIndex.constFind(IndexKey(CleanSection(section)));
+    return found == m_sectionIndex.cend() ? nullptr : &m_sections[size_t(*found)];
+}
+
+void TIniFile::ReindexSections()
+{
+    m_sectionIndex.clear();
+    for (qsizetype i = 0; i < qsizetype(m_sections.size()); ++i)
+        m_sectionIndex.insert(IndexKey(m_sections[size_t(i)].name), i);
 }
 
 const TIniFile::TSection *TIniFile::FindSection(const QString &section) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -44,23 +45,46 @@ public:
     // The largest file Load reads.
     static constexpr qint64 kMaxFileSize = 16 * 1024 * 1024;
 
+    // A name found without regard to case: hashed and compared case-folded,
+    // sharing the text of the entry it stands for.
+    struct TName
+    {
+        QString text;
+        friend bool operator==(const TName &a, const TName &b)
+        {
+            return a.text.compare(b.text, Qt::CaseInsensitive) == 0;
+        }
+    };
+
 private:
     struct TEntry
     {
         QString key;
         QString value;
     };
+    // Entries in file order, found through an index by case-folded key, so that
+    // loading and look-ups take the same time whatever the file holds.
     struct TSection
     {
         QString name;
         std::vector<TEntry> entries;
+        QHash<TName, qsizetype> entryIndex;
+
+        // The position of the key in `entries`, or -1.
+        qsizetype IndexOf(const QString &cleanKey) const;
+        void Add(const QString &key, const QString &value);
+        void Reindex();
     };
 
     TSection *FindSection(const QString &section);
     const TSection *FindSection(const QString &section) const;
+    void ReindexSections();
 
     std::vector<TSection> m_sections;
+    QHash<TName, qsizetype> m_sectionIndex;
 };
+
+size_t qHash(const TIniFile::TName &name, size_t seed) noexcept;
 
 // The check-box rule of the INI files: checked when the first character is one
 // of Y y X x T t 1.

@@ -69,22 +69,53 @@ bool ReadDecimal(const QString &text, long double &value)
     return true;
 }
 
-long double ParseNumber(const QString &text)
+namespace {
+
+// The money reader's text without its "CR", blanks, "$" and ",".
+QString MoneyDigits(const QString &text, bool &negative)
 {
     QString s = text;
-    bool negative = false;
     const int cr = s.indexOf(QLatin1String("CR"));
-    if (cr >= 0) {
+    negative = cr >= 0;
+    if (negative)
         s.remove(cr, 2);
-        negative = true;
-    }
     s.remove(u' ');
     s.remove(u'$');
     s.remove(u',');
+    return s;
+}
+
+} // namespace
+
+long double ParseNumber(const QString &text)
+{
+    bool negative = false;
     long double value = 0;
-    if (!ReadDecimal(s, value))
+    if (!ReadDecimal(MoneyDigits(text, negative), value))
         return 0;
     return negative ? -value : value;
+}
+
+bool IsNumberOutOfRange(const QString &text)
+{
+    bool negative = false;
+    QByteArray digits = MoneyDigits(text, negative).toLatin1();
+    if (digits.startsWith('+'))
+        digits.remove(0, 1);
+    long double value = 0;
+    const auto result = std::from_chars(digits.constData(), digits.constData() + digits.size(), value,
+                                        std::chars_format::general);
+    if (result.ptr != digits.constData() + digits.size())
+        return false;
+    // Beyond the extended type: too large, unless it is a tiny fraction (an exponent below zero).
+    if (result.ec == std::errc::result_out_of_range)
+        return !digits.contains("e-") && !digits.contains("E-");
+    return result.ec == std::errc() && !IsCellNumber(value);
+}
+
+QString NumberOutOfRangeMessage(const QString &text)
+{
+    return QStringLiteral("%1 is too large for a cell: a number must lie between -1E15 and 1E15.").arg(text.trimmed());
 }
 
 long double RoundHalfEven(long double value)

@@ -19,6 +19,19 @@ inline bool IsBlankNumber(long double value)
 // are removed; the rest is read as a decimal number, 0 when it is none.
 long double ParseNumber(const QString &text);
 
+// The largest magnitude of a number a cell takes: a column of the most rows a
+// schedule holds still totals far inside the extended type's range.
+constexpr long double kMaxCellNumber = 1e15L;
+// Whether the money reader would read `text` as a number beyond ±kMaxCellNumber
+// (or beyond the extended type itself), which a cell refuses.
+bool IsNumberOutOfRange(const QString &text);
+inline bool IsCellNumber(long double value)
+{
+    return value >= -kMaxCellNumber && value <= kMaxCellNumber; // false for NaN too
+}
+// The message that refuses such an entry.
+QString NumberOutOfRangeMessage(const QString &text);
+
 // Reads a plain decimal number ("-12.5", "3", ".25"); false when the whole text is not one.
 bool ReadDecimal(const QString &text, long double &value);
 

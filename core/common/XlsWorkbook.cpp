@@ -3,6 +3,7 @@
 #include "common/BiffStream.h"
 #include "common/CompoundFile.h"
 #include "common/FileUtils.h"
+#include "common/TempFile.h"
 #include "common/XlsRecords.h"
 
 #include <QFile>
@@ -364,16 +365,16 @@ std::optional<QList<QByteArray>> TXlsWorkbook::WorkbookStream() const
 
 bool TXlsWorkbook::SaveToFile(const QString &fileName, QString *error) const
 {
-    const QString temp = TempPathOf(fileName);
+    TTempFile temp(fileName);
     const std::optional<QList<QByteArray>> stream = WorkbookStream();
     QString reason;
     if (!stream) {
         reason = QStringLiteral("A record of the workbook is longer than the format allows");
-    } else if (WriteCompoundFile(temp, QStringLiteral("Workbook"), *stream, reason)) {
-        if (CommitFile(temp, fileName, false))
+    } else if (WriteCompoundFile(temp.ScratchPath(), QStringLiteral("Workbook"), *stream, reason)) {
+        if (temp.Commit(false))
             return true;
-        reason = SystemErrorText();
-        QFile::remove(temp);
+        reason = temp.ErrorText();
+        QFile::remove(temp.Path());
     }
     if (error != nullptr)
         *error = reason;

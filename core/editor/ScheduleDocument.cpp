@@ -76,10 +76,11 @@ bool TScheduleDocument::Save(bool keepBackups)
 {
     if (m_path.isEmpty())
         return false;
-    if (!m_schedule->SaveSafely(m_path, keepBackups)) {
+    QString reason;
+    if (!m_schedule->SaveSafely(m_path, keepBackups, &reason)) {
         m_schedule->SetModified(true);
-        ShowError(QStringLiteral("The file %1 cannot be saved. Its changes are kept in the editor.")
-                      .arg(BareFileName(m_path)));
+        ShowError(QStringLiteral("The file %1 cannot be saved. %2. Its changes are kept in the editor.")
+                      .arg(BareFileName(m_path), reason));
         return false;
     }
     if (QFileInfo(m_path).suffix().compare(QLatin1String("tab"), Qt::CaseInsensitive) == 0)
@@ -91,16 +92,7 @@ bool TScheduleDocument::Save(bool keepBackups)
 
 bool TScheduleDocument::WriteTimedSave()
 {
-    const QString temp = TempPath();
-    if (temp.isEmpty())
-        return false;
-    const bool written = m_schedule->SaveToFile(temp);
-    // A half-written temporary file would be offered for recovery: the work is still in memory.
-    if (!written)
-        QFile::remove(temp);
-    m_schedule->SetFileName(m_path);
-    m_schedule->SetModified(true);
-    return written;
+    return !m_path.isEmpty() && m_schedule->SaveTempFile(m_path);
 }
 
 void TScheduleDocument::DeleteTempFile()

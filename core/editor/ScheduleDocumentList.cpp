@@ -3,6 +3,7 @@
 #include "audit/Audit.h"
 #include "common/FileUtils.h"
 #include "common/Messages.h"
+#include "common/TempFile.h"
 #include "schedule/Schedule.h"
 #include "shell/Configuration.h"
 
@@ -117,8 +118,15 @@ int TScheduleDocumentList::OpenRecovered(const QString &tempPath)
     if (!schedule->LoadFromFile(tempPath))
         return -1;
     schedule->RecalcTotals();
-    const int index = Add(std::move(schedule), path, false);
+    // The reader has said what the cut-short copy lacks; it opens as never
+    // saved, so that it can replace the file only under a name the user gives.
+    const bool cutShort = schedule->FileCutShort();
+    const int index = Add(std::move(schedule), path, cutShort);
     At(index).Schedule().SetModified(true);
+    if (cutShort)
+        ShowWarning(QStringLiteral("The unsaved copy of %1 is incomplete. It is open so that you can keep what it "
+                                   "holds: saving it asks for a name.")
+                        .arg(BareFileName(path)));
     return index;
 }
 
@@ -242,10 +250,10 @@ QString TScheduleDocumentList::SaveAsTemplate(int index, const QString &path)
     QString target = path;
     if (!IsScheduleTemplate(target))
         target += QStringLiteral(".STF");
-    const QString temp = TempPathOf(target);
-    if (!At(index).Schedule().SaveTemplate(temp) || !CommitFile(temp, target, false)) {
-        QFile::remove(temp);
-        ShowError(QStringLiteral("The file %1 cannot be saved.").arg(BareFileName(target)));
+    TTempFile temp(target);
+    if (!At(index).Schedule().SaveTemplate(temp.ScratchPath()) || !temp.Commit(false)) {
+        QFile::remove(temp.Path());
+        ShowError(QStringLiteral("The file %1 cannot be saved. %2.").arg(BareFileName(target), temp.ErrorText()));
         return QString();
     }
     return target;

@@ -52,7 +52,9 @@ public:
     // never-saved and modified, so that closing it asks before it is lost.
     int OpenImported(std::unique_ptr<TSchedule> schedule);
     // Takes over the temporary file of an interrupted save: it opens as the
-    // file it stands for, modified. -1 when it cannot be read or that file is open.
+    // file it stands for, modified; one cut short (fewer rows than its header
+    // counts) opens never-saved, with a warning. -1 when it cannot be read or
+    // that file is open.
     int OpenRecovered(const QString &tempPath);
     // Where a schedule made from the template goes: the template's name +
     // ".SCD", or + "2.SCD", "3.SCD", ... the first neither on disk nor open;

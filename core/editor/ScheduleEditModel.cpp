@@ -1,5 +1,7 @@
 #include "editor/ScheduleEditModel.h"
 
+#include "common/Messages.h"
+#include "common/Money.h"
 #include "schedule/Schedule.h"
 
 #include <algorithm>
@@ -222,6 +224,10 @@ bool TScheduleEditModel::Commit(int col, int row, const QString &text, const TUn
     if (m_schedule->Properties().ReadOnly || m_schedule->ColumnReadOnly(col))
         return false;
     const TColumnType type = m_schedule->ColumnType(col);
+    if (!replay && type == ctNumeric && IsNumberOutOfRange(text)) {
+        ShowError(NumberOutOfRangeMessage(text));
+        return false;
+    }
     TUndoItem item = CellEditItem(col, row);
 
     if (replay && replay->HasOldValue && type == ctNumeric) {

@@ -4,6 +4,7 @@
 
 #include "common/Dates.h"
 #include "common/FileUtils.h"
+#include "common/TempFile.h"
 #include "common/Messages.h"
 #include "common/Money.h"
 #include "schedule/Schedule.h"
@@ -65,9 +66,9 @@ bool ExportDbf(const TSchedule &schedule, const QString &fileName)
         }
     }
 
-    const QString temp = TempPathOf(fileName);
+    TTempFile temp(fileName);
     TDbfFile dbf;
-    bool written = dbf.Create(temp);
+    bool written = dbf.Create(temp.ScratchPath());
     for (int col = 1; written && col <= schedule.ColCount(); ++col) {
         const QString name = ExportFieldName(schedule, col);
         switch (schedule.ColumnType(col)) {

@@ -238,6 +238,8 @@ bool TDelimitedTextSource::Import(TSchedule &schedule, const TImportOptions &opt
             for (size_t c = 0; c < chosen.size(); ++c)
                 schedule.SetCellText(int(c) + 1, row, FieldText(chosen[c]));
         }
+        if (pass == 2 && rows == TSchedule::kMaxRows && record < lastRow && ReadRecord(false, error) != End)
+            WarnOfRowsLeftOut(m_fileName);
     }
     return true;
 }

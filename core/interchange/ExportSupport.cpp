@@ -3,6 +3,7 @@
 #include "common/FileUtils.h"
 #include "common/Messages.h"
 #include "common/Money.h"
+#include "common/TempFile.h"
 #include "schedule/Schedule.h"
 
 #include <QFile>
@@ -50,12 +51,12 @@ QString WriteFailure(const QString &fileName, const QString &reason)
     return QStringLiteral("%1 could not be written: %2.").arg(BareFileName(fileName), reason);
 }
 
-bool CommitExport(const QString &tempName, const QString &fileName, bool written, const QString &reason)
+bool CommitExport(TTempFile &temp, const QString &fileName, bool written, const QString &reason)
 {
-    if (written && CommitFile(tempName, fileName, false))
+    if (written && temp.Commit(false))
         return true;
-    const QString why = written ? SystemErrorText() : reason;
-    QFile::remove(tempName);
+    const QString why = written ? temp.ErrorText() : reason;
+    QFile::remove(temp.Path());
     ShowError(WriteFailure(fileName, why));
     return false;
 }

@@ -5,6 +5,7 @@
 namespace lm {
 
 class TSchedule;
+class TTempFile;
 
 // The text a text export writes for a cell: what the column shows, except that a
 // number is written whole, never as "#####", and with more decimals than the
@@ -15,10 +16,10 @@ QString ExportCellText(const TSchedule &schedule, int col, int row);
 // naming the target, never its temporary file.
 QString WriteFailure(const QString &fileName, const QString &reason);
 
-// Exports write to the target's ".LM$" file first and put it in place when it is
-// complete. This finishes that: commits the temporary file when `written`,
-// otherwise (or when the commit fails) removes it and shows WriteFailure with
-// `reason` (or the commit's).
-bool CommitExport(const QString &tempName, const QString &fileName, bool written, const QString &reason);
+// Exports write the target's temporary file (its scratch name) first and put it
+// in place when it is complete. This finishes that: commits the temporary file
+// when `written`, otherwise (or when the commit fails) removes it and shows
+// WriteFailure with `reason` (or the commit's).
+bool CommitExport(TTempFile &temp, const QString &fileName, bool written, const QString &reason);
 
 } // namespace lm

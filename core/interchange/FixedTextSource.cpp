@@ -60,8 +60,13 @@ bool TFixedTextSource::Import(TSchedule &schedule, const TImportOptions &options
                 DiscardImport(schedule);
                 return false;
             }
-            if (number > lastRow || rows >= TSchedule::kMaxRows)
+            if (number > lastRow)
                 break;
+            if (rows >= TSchedule::kMaxRows) {
+                if (pass == 2)
+                    WarnOfRowsLeftOut(m_fileName);
+                break;
+            }
             progress.SetPosition(m_reader.Position() + (pass - 1) * size, 2 * size);
             if (progress.Aborted()) {
                 DiscardImport(schedule);

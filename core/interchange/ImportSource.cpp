@@ -1,5 +1,8 @@
 #include "interchange/ImportSource.h"
 
+#include "common/FileUtils.h"
+#include "common/Messages.h"
+#include "common/Money.h"
 #include "schedule/Schedule.h"
 
 #include <algorithm>
@@ -49,6 +52,12 @@ void DiscardImport(TSchedule &schedule)
     schedule.DeleteRows(1, schedule.RowCount());
     while (schedule.ColCount() > 0)
         schedule.DeleteColumn(schedule.ColCount());
+}
+
+void WarnOfRowsLeftOut(const QString &fileName)
+{
+    ShowWarning(QStringLiteral("%1 holds more rows than a schedule can: only its first %2 were imported.")
+                    .arg(BareFileName(fileName), FormatThousands(TSchedule::kMaxRows, 0, 0)));
 }
 
 bool TImportSource::SelectTable(const QString &)

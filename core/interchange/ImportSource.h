@@ -114,4 +114,8 @@ QString TrimField(const QString &text);
 // Empties a schedule a failed or cancelled import had begun to fill.
 void DiscardImport(TSchedule &schedule);
 
+// Says that `fileName` holds more rows than a schedule can and that only the
+// first of them were imported.
+void WarnOfRowsLeftOut(const QString &fileName);
+
 } // namespace lm

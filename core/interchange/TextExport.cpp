@@ -2,6 +2,7 @@
 #include "interchange/ScheduleExport.h"
 
 #include "common/FileUtils.h"
+#include "common/TempFile.h"
 #include "common/Win1252.h"
 #include "schedule/Schedule.h"
 
@@ -25,8 +26,8 @@ bool WriteLine(QFile &file, const QString &line)
 // quote inside doubled, so that any reader of the format gets the text back.
 bool ExportCsv(const TSchedule &schedule, const QString &fileName)
 {
-    const QString temp = TempPathOf(fileName);
-    QFile file(temp);
+    TTempFile temp(fileName);
+    QFile file(temp.ScratchPath());
     bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate);
     for (int row = 0; written && row <= schedule.RowCount(); ++row) {
         QString line;
@@ -55,8 +56,8 @@ bool ExportFixedText(const TSchedule &schedule, const QString &fileName)
             width = std::max(width, int(ExportCellText(schedule, col, row).size()));
         widths.push_back(width);
     }
-    const QString temp = TempPathOf(fileName);
-    QFile file(temp);
+    TTempFile temp(fileName);
+    QFile file(temp.ScratchPath());
     bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate);
     for (int row = 1; written && row <= schedule.RowCount(); ++row) {
         QString line;

@@ -3,6 +3,7 @@
 #include "interchange/Wk1File.h"
 
 #include "common/FileUtils.h"
+#include "common/TempFile.h"
 #include "common/Messages.h"
 #include "schedule/Schedule.h"
 
@@ -19,9 +20,9 @@ bool ExportWk1(const TSchedule &schedule, const QString &fileName)
                       .arg(schedule.RowCount()));
         return false;
     }
-    const QString temp = TempPathOf(fileName);
+    TTempFile temp(fileName);
     TWk1File wk1;
-    bool written = wk1.Create(temp);
+    bool written = wk1.Create(temp.ScratchPath());
     for (int row = 0; written && row <= schedule.RowCount(); ++row) {
         for (int col = 1; written && col <= schedule.ColCount(); ++col) {
             TWk1Cell cell;

@@ -85,11 +85,15 @@ public:
     // schedule is replaced only when the bytes were recognised and read.
     bool LoadFromDevice(QIODevice &device, const QString &name, bool headerOnly = false, bool warn = true);
     bool SaveToFile(const QString &fileName);
+    // Writes the ".LM$" file of `fileName`, complete or not at all (TTempFile);
+    // the file name and Modified stay. False with the system's reason in `error`.
+    bool SaveTempFile(const QString &fileName, QString *error = nullptr) const;
     // Saves the way every file of the system is saved: into the ".LM$" file,
     // synced, then committed in place of `fileName` (with .bk1/.bk2 when
     // `keepBackups`). A temporary file that could not be committed stays: it
-    // holds the only copy of the new version, for recovery.
-    bool SaveSafely(const QString &fileName, bool keepBackups);
+    // holds the only copy of the new version, for recovery. False with the
+    // system's reason in `error`.
+    bool SaveSafely(const QString &fileName, bool keepBackups, QString *error = nullptr);
     bool SaveRowRange(const QString &fileName, int firstRow, int lastRow);
     bool SaveTemplate(const QString &fileName);
     void CopyFrom(const TSchedule &source);
@@ -99,6 +103,9 @@ public:
     void CopyExactFrom(const TSchedule &source);
     void AppendRowsFrom(const TSchedule &source, int atRow, int firstRow, int lastRow);
 
+    // Whether the loaded file was shorter than its header says (it is read as
+    // far as it goes, with a warning saying how much was there).
+    bool FileCutShort() const { return m_fileCutShort; }
     QString FileName() const { return m_fileName; }
     void SetFileName(const QString &fileName) { m_fileName = fileName; }
     bool Modified() const { return m_modified; }
@@ -308,6 +315,7 @@ private:
     uint16_t m_recordLength = 0;
     std::vector<TRow> m_rows;
     QByteArray m_rawHeader;
+    bool m_fileCutShort = false;
 
     QString m_fileName;
     bool m_modified = false;

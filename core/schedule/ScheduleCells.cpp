@@ -144,6 +144,9 @@ void TSchedule::SetCellText(int col, int row, const QString &text)
                 s += c;
         if (negative)
             s.prepend(u'-');
+        // A number no column could total leaves the cell as it was; the entry is refused before.
+        if (IsNumberOutOfRange(s))
+            break;
         const long double plain = ParseNumber(s);
         static const QString operators = QStringLiteral("%*+-/<>?");
         // A plain signed number is no arithmetic, so that "-12%" and "(12%)" are
@@ -158,6 +161,8 @@ void TSchedule::SetCellText(int col, int row, const QString &text)
                 break;
             }
             const long double result = EvaluateFormula(compiled, row);
+            if (!IsCellNumber(result))
+                break;
             SetCellValue(col, row, result);
             const auto thousandths = [](long double v) { return RoundHalfEven(v * 1000.0L); };
             if (thousandths(result) != thousandths(plain))

@@ -3,6 +3,7 @@
 #include "common/FileUtils.h"
 #include "common/MessageTable.h"
 #include "common/Messages.h"
+#include "common/TempFile.h"
 #include "common/ProgramFolders.h"
 #include "schedule/ScheduleReader.h"
 #include "schedule/ScheduleWriter.h"
@@ -102,15 +103,26 @@ bool TSchedule::SaveToFile(const QString &fileName)
     return true;
 }
 
-bool TSchedule::SaveSafely(const QString &fileName, bool keepBackups)
+bool TSchedule::SaveTempFile(const QString &fileName, QString *error) const
 {
-    const QString temp = TempPathOf(fileName);
-    if (!TScheduleWriter(*this).Write(temp, 1, RowCount())) {
-        QFile::remove(temp);
+    TTempFile temp(fileName);
+    QString reason;
+    if (TScheduleWriter(*this).Write(temp.ScratchPath(), 1, RowCount(), &reason) && temp.Finish())
+        return true;
+    if (error)
+        *error = reason.isEmpty() ? temp.ErrorText() : reason;
+    return false;
+}
+
+bool TSchedule::SaveSafely(const QString &fileName, bool keepBackups, QString *error)
+{
+    if (!SaveTempFile(fileName, error))
+        return false;
+    if (!CommitFile(TempPathOf(fileName), fileName, keepBackups)) {
+        if (error)
+            *error = SystemErrorText();
         return false;
     }
-    if (!CommitFile(temp, fileName, keepBackups))
-        return false;
     m_fileName = fileName;
     m_modified = false;
     return true;

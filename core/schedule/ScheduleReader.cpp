@@ -137,11 +137,12 @@ bool TScheduleReader::Read(TSchedule &s, bool headerOnly)
     header[kSignatureSize] = 0;
     const char *signature = reinterpret_cast<const char *>(header);
     bool version30 = false;
+    bool headerWhole = true;
     if (std::memcmp(signature, kSignature, kSignatureSize) == 0) {
-        Take(header + kRecognisedSize, kHeaderSize - kRecognisedSize);
+        headerWhole = Take(header + kRecognisedSize, kHeaderSize - kRecognisedSize) == kHeaderSize - kRecognisedSize;
     } else if (std::memcmp(signature, kSignature30, kSignatureSize) == 0) {
         version30 = true;
-        Take(header + kRecognisedSize, kHeader30Size - kRecognisedSize);
+        headerWhole = Take(header + kRecognisedSize, kHeader30Size - kRecognisedSize) == kHeader30Size - kRecognisedSize;
     } else if (std::memcmp(signature, kSignature20, kSignatureSize) == 0) {
         return Read20(s, headerOnly);
     } else {
@@ -152,9 +153,11 @@ bool TScheduleReader::Read(TSchedule &s, bool headerOnly)
     int rowCount = 0;
     if (!ReadHeader(s, header, version30, rowCount))
         return Damaged();
+    if (!headerWhole)
+        WarnOfShortHeader(s);
     s.m_rawHeader = raw;
     s.RecomputeOffsets();
-    return headerOnly || ReadRows(s, rowCount);
+    return headerOnly || !headerWhole || ReadRows(s, rowCount);
 }
 
 bool TScheduleReader::ReadHeader(TSchedule &s, const uint8_t *h, bool version30, int &rowCount) const
@@ -237,6 +240,7 @@ bool TScheduleReader::ReadRows(TSchedule &s, int rowCount)
             textCells.emplace_back(s.m_offsets[k], uint8_t(s.m_columns[k].Width));
 
     s.m_rows.reserve(size_t(RowsTheBytesCanHold(rowCount, kRowStateSize + recordLength)));
+    int whole = 0;
     for (int i = 0; i < rowCount; ++i) {
         uint8_t state[kRowStateSize];
         const qint64 stateBytes = Take(state, kRowStateSize);
@@ -265,7 +269,9 @@ bool TScheduleReader::ReadRows(TSchedule &s, int rowCount)
         s.m_rows.push_back(std::move(row));
         if (!complete)
             break;
+        ++whole;
     }
+    NoteMissingRows(s, rowCount, whole, int(s.m_rows.size()) > whole);
     return true;
 }
 
@@ -273,7 +279,7 @@ bool TScheduleReader::Read20(TSchedule &s, bool headerOnly)
 {
     uint8_t h[kHeader20Size] = {};
     std::memcpy(h, kSignature20, kSignatureSize);
-    Take(h + kRecognisedSize, kHeader20Size - kRecognisedSize);
+    const bool headerWhole = Take(h + kRecognisedSize, kHeader20Size - kRecognisedSize) == kHeader20Size - kRecognisedSize;
 
     const int colCount = h[kColCount20];
     const int rowLength = U16(h + kRowLength20);
@@ -335,13 +341,16 @@ bool TScheduleReader::Read20(TSchedule &s, bool headerOnly)
     p.TaxCodes = {QStringLiteral("STATE"), QString(), QString(), QString()};
     p.FitColumnsPending = true;
     s.RecomputeOffsets();
-    return headerOnly || Read20Rows(s, rowCount, rowLength);
+    if (!headerWhole)
+        WarnOfShortHeader(s);
+    return headerOnly || !headerWhole || Read20Rows(s, rowCount, rowLength);
 }
 
 bool TScheduleReader::Read20Rows(TSchedule &s, int rowCount, int rowLength)
 {
     std::vector<uint8_t> raw(static_cast<size_t>(rowLength));
     s.m_rows.reserve(size_t(RowsTheBytesCanHold(rowCount, rowLength)));
+    int whole = 0;
     for (int r = 0; r < rowCount; ++r) {
         const qint64 got = Take(raw.data(), rowLength);
         if (got == 0)
@@ -383,7 +392,9 @@ bool TScheduleReader::Read20Rows(TSchedule &s, int rowCount, int rowLength)
         s.m_rows.push_back(std::move(row));
         if (got < rowLength)
             break;
+        ++whole;
     }
+    NoteMissingRows(s, rowCount, whole, int(s.m_rows.size()) > whole);
     return true;
 }
 
@@ -391,6 +402,26 @@ bool TScheduleReader::Damaged() const
 {
     ShowError(QStringLiteral("The file %1 is damaged and cannot be read.").arg(m_name));
     return false;
+}
+
+void TScheduleReader::WarnOfShortHeader(TSchedule &s) const
+{
+    s.m_fileCutShort = true;
+    ShowWarning(QStringLiteral("The file %1 is cut short inside its header.").arg(m_name));
+}
+
+void TScheduleReader::NoteMissingRows(TSchedule &s, int claimed, int whole, bool partialRow) const
+{
+    if (whole == claimed)
+        return;
+    s.m_fileCutShort = true;
+    QString text = QStringLiteral("The file %1 is shorter than its header says: %2 of its %3 rows were read.")
+                       .arg(m_name)
+                       .arg(whole)
+                       .arg(claimed);
+    if (partialRow)
+        text += QStringLiteral(" Row %1 is incomplete.").arg(whole + 1);
+    ShowWarning(text);
 }
 
 qint64 TScheduleReader::Take(uint8_t *dest, qint64 size)

@@ -27,6 +27,10 @@ private:
     bool Read20(TSchedule &s, bool headerOnly);
     bool Read20Rows(TSchedule &s, int rowCount, int rowLength);
     bool Damaged() const;
+    // A file shorter than its header says loads as far as it goes, with a warning
+    // that names it and tells how much of it was there.
+    void WarnOfShortHeader(TSchedule &s) const;
+    void NoteMissingRows(TSchedule &s, int claimed, int whole, bool partialRow) const;
 
     // Copies up to `size` bytes and zeroes what the device no longer has;
     // gives the number of bytes that were there.

@@ -73,11 +73,14 @@ QByteArray TScheduleWriter::Header(int rowCount) const
     return raw;
 }
 
-bool TScheduleWriter::Write(const QString &fileName, int firstRow, int count) const
+bool TScheduleWriter::Write(const QString &fileName, int firstRow, int count, QString *error) const
 {
     QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+        if (error)
+            *error = FileErrorText(file);
         return false;
+    }
     bool ok = WriteAll(file, Header(count));
 
     const qsizetype recordLength = m_schedule.m_recordLength;
@@ -103,7 +106,11 @@ bool TScheduleWriter::Write(const QString &fileName, int firstRow, int count) co
     }
     ok = ok && WriteAll(file, chunk);
     ok = ok && SyncToDisk(file);
+    if (!ok && error)
+        *error = FileErrorText(file);
     file.close();
+    if (ok && file.error() != QFileDevice::NoError && error)
+        *error = file.errorString();
     return ok && file.error() == QFileDevice::NoError;
 }
 

@@ -15,8 +15,9 @@ public:
     explicit TScheduleWriter(const TSchedule &schedule);
 
     // Creates or replaces the file with the `count` rows from `firstRow` on and
-    // makes it durable. False, without a message, when that fails.
-    bool Write(const QString &fileName, int firstRow, int count) const;
+    // makes it durable. False, without a message, when that fails, with the
+    // system's reason in `error` when asked for.
+    bool Write(const QString &fileName, int firstRow, int count, QString *error = nullptr) const;
     // The 4096 header bytes for a file of `rowCount` rows.
     QByteArray Header(int rowCount) const;
 

@@ -1,8 +1,11 @@
 #include "audit/AuditTestSupport.h"
 #include "audit/FolderClients.h"
 #include "common/FileUtils.h"
+#include "common/IniFile.h"
 #include "support/QtPrinting.h"
 #include "support/RecordingMessages.h"
+
+#include <QDateTime>
 
 using namespace lm;
 using namespace lm::test;
@@ -164,14 +167,36 @@ TEST_F(AuditLifeCycle, UnsavedFilesStayWhenTakenOverOrKeptAndGoWhenDeclined)
     EXPECT_EQ(documentEditor.recovered.size(), 1); // not offered again
 }
 
+namespace {
+
+// A TAXPAYER.INI as the folder writes it: every key of every section.
+QByteArray WholeIni(const QString &legalName, const QString &tax)
+{
+    TIniFile ini;
+    for (int field = 1; field <= kTaxpayerFieldCount; ++field)
+        ini.SetValue(kGeneralSection, TaxpayerFieldKey(field), QString());
+    ini.SetValue(kGeneralSection, "Folder ID", "Acme");
+    ini.SetValue(kGeneralSection, "Legal Name", legalName);
+    for (int field = 1; field <= kAuditFieldCount; ++field)
+        ini.SetValue("Sales Tax", AuditFieldKey(field), QString());
+    ini.SetValue("Sales Tax", "Tax", tax);
+    return ini.ToBytes();
+}
+
+QByteArray AuditData(const char *name)
+{
+    return ReadBytes(QStringLiteral(LM_TEST_DATA "/audit/data/") + QLatin1String(name));
+}
+
+} // namespace
+
 TEST_F(AuditLifeCycle, TheFoldersOwnUnsavedFilesAreRecoveredWhenComplete)
 {
     Configuration().SetChecked("UseBackups", true);
     RecordingMessages messages;
     const QString folder = MakeFolder("Acme", MinimalIni("Acme"));
     WriteBytes(QDir(folder).filePath("Notes.TXT"), "old notes");
-    WriteBytes(QDir(folder).filePath("TAXPAYER.INI.LM$"),
-               "[General Information]\r\nFolder ID=Acme\r\nLegal Name=Acme Recovered\r\n[Sales Tax]\r\nTax=12.50\r\n");
+    WriteBytes(QDir(folder).filePath("TAXPAYER.INI.LM$"), WholeIni("Acme Recovered", "12.50"));
     WriteBytes(QDir(folder).filePath("Notes.TXT.LM$"), "recovered notes");
     TAudit audit(folder);
     messages.answers = {true};
@@ -198,6 +223,50 @@ TEST_F(AuditLifeCycle, AnIncompleteTaxpayerIniIsLeftAndReported)
     EXPECT_TRUE(QFile::exists(QDir(folder).filePath("TAXPAYER.INI.LM$")));
     ASSERT_EQ(messages.warnings.size(), 1);
     EXPECT_TRUE(messages.warnings[0].endsWith(":\r\nTAXPAYER.INI.LM$")) << messages.warnings[0].toStdString();
+}
+
+// Temporary files cut short by a kill during a save (an older save wrote them
+// in place): none is committed over the whole file, each is left and reported.
+TEST_F(AuditLifeCycle, ATaxpayerIniCutShortIsNeverCommitted)
+{
+    const QByteArray saved = AuditData("odd-taxpayer-saved.ini");
+    for (const char *cut : {"cut-in-audit.ini", "cut-at-section.ini", "cut-in-line.ini"}) {
+        RecordingMessages messages;
+        const QString folder = MakeFolder(QStringLiteral("Cafe-") + QLatin1String(cut), saved);
+        WriteBytes(QDir(folder).filePath("TAXPAYER.INI.LM$"), AuditData(cut));
+        TAudit audit(folder);
+        messages.answers = {true};
+        ASSERT_TRUE(audit.Activate()) << cut;
+        EXPECT_EQ(ReadBytes(QDir(folder).filePath("TAXPAYER.INI")), saved) << cut;
+        EXPECT_EQ(audit.AuditCount(), 2) << cut;
+        EXPECT_TRUE(QFile::exists(QDir(folder).filePath("TAXPAYER.INI.LM$"))) << cut;
+        ASSERT_EQ(messages.warnings.size(), 1) << cut;
+        EXPECT_TRUE(messages.warnings[0].endsWith(":\r\nTAXPAYER.INI.LM$")) << messages.warnings[0].toStdString();
+        SetCurrentAudit(nullptr);
+    }
+}
+
+// A scratch file is a save cut short before its temporary file was complete:
+// never offered, and removed once no save can still be writing it.
+TEST_F(AuditLifeCycle, ScratchFilesAreNeverOfferedAndOldOnesGo)
+{
+    RecordingMessages messages;
+    FakeClient scheduleEditor(fkSchedule);
+    const QString folder = MakeFolder("Acme", MinimalIni("Acme"));
+    WriteBytes(QDir(folder).filePath("Sales.SCD.LM$~"), "half a schedule");
+    WriteBytes(QDir(folder).filePath("Fresh.SCD.LM$~"), "still being written");
+    QFile old(QDir(folder).filePath("Sales.SCD.LM$~"));
+    ASSERT_TRUE(old.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(old.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-3600), QFileDevice::FileModificationTime));
+    old.close();
+    TAudit audit(folder);
+    EXPECT_TRUE(audit.UnsavedFiles().isEmpty());
+    ASSERT_TRUE(audit.Activate());
+    EXPECT_TRUE(messages.questions.isEmpty());
+    EXPECT_TRUE(scheduleEditor.recovered.isEmpty());
+    EXPECT_EQ(FilesIn(folder), QStringList({"Fresh.SCD.LM$~", "TAXPAYER.INI"}));
+    for (const TFileGroup &group : audit.Groups())
+        EXPECT_TRUE(group.Files.empty()) << group.Caption.toStdString();
 }
 
 TEST_F(AuditLifeCycle, ActivatingWithoutRecoveryLeavesUnsavedFilesAlone)

@@ -162,6 +162,9 @@ TEST_F(CliTest, SetRefusesAndLeavesTheFileAlone)
         {85 + 73, {QStringLiteral("A1=ok")}, "Column A of Sales Journal.SCD is read-only."},
         {3602, {QStringLiteral("A13=ok")}, "The rows of Sales Journal.SCD are locked."},
         {3144, {QStringLiteral("A0=Heading")}, "The columns of Sales Journal.SCD are locked."},
+        {0, {QStringLiteral("E1=1.1e4932")}, "1.1e4932 is too large for a cell: a number must lie between -1E15 and 1E15."},
+        {0, {QStringLiteral("E1=-2,000,000,000,000,000")}, "-2,000,000,000,000,000 is too large for a cell"},
+        {0, {QStringLiteral("E1=1e99999")}, "1e99999 is too large for a cell"},
     };
     for (const TCase &c : cases) {
         FreshCopy();
@@ -367,6 +370,43 @@ TEST_F(CliTest, EveryCommandAnswersHelp)
         EXPECT_TRUE(run.Out.contains(QStringLiteral("  ") + words.first())) << command << ": " << run.Out.toStdString();
     }
     EXPECT_FALSE(QDir(home).exists(QStringLiteral("Sample Audits/--help.AUD")));
+}
+
+} // namespace
+
+namespace {
+
+// A file shorter than its header says is shown as far as it goes, with a word
+// on what is missing; the command still succeeds, as the file format allows.
+TEST_F(CliTest, AShortFileIsShownWithAWarning)
+{
+    const QString cut = m_folder.filePath(QStringLiteral("cut.scd"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(LM_TEST_DATA "/schedule/data/truncated.scd"), cut));
+    const TRun run = Schedule({QStringLiteral("show"), cut});
+    EXPECT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    EXPECT_TRUE(run.Err.contains("The file cut.scd is shorter than its header says: 1 of its 3 rows were read. Row 2 "
+                                 "is incomplete."))
+        << run.Err.toStdString();
+    EXPECT_EQ(run.Out.count(u'\n'), 3); // the headings and the two rows there were
+}
+
+// A failed save names the file and gives the system's reason: here the file
+// size limit of the process (a write past it fails for root too, as on a full disk).
+TEST_F(CliTest, AFailedSaveGivesTheSystemsReason)
+{
+    ASSERT_EQ(Schedule({QStringLiteral("info"), m_path}).ExitCode, 0); // the program folder made without a limit
+    const QByteArray before = FileBytes();
+    QProcess process;
+    process.start(QStringLiteral("/bin/sh"),
+                  {QStringLiteral("-c"), QStringLiteral("trap '' XFSZ; ulimit -f 4; exec \"$0\" \"$@\""),
+                   QStringLiteral(LM_CLI_PATH), QStringLiteral("--home"), m_folder.filePath(QStringLiteral("home")),
+                   QStringLiteral("schedule"), QStringLiteral("set"), m_path, QStringLiteral("C1=Someone Else")});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    EXPECT_EQ(process.exitCode(), 1) << err.toStdString();
+    EXPECT_TRUE(err.contains("Could not save Sales Journal.SCD. File too large.")) << err.toStdString();
+    EXPECT_EQ(FileBytes(), before);
+    EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::Files), QStringList({"Sales Journal.SCD"}));
 }
 
 } // namespace

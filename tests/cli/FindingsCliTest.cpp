@@ -84,4 +84,22 @@ TEST_F(FindingsCliTest, ComputesEveryAuditOfASampleFolderAndRecordsTheTotals)
     EXPECT_TRUE(text.contains(QStringLiteral("\r\nTax="))) << text.toStdString();
 }
 
+// A filing detail cut short gives fewer periods: the run says which file is
+// damaged and how much of it was read (and still succeeds, as the file
+// format reads a short file as far as it goes).
+TEST_F(FindingsCliTest, AFilingDetailCutShortIsNamed)
+{
+    ASSERT_EQ(Run({QStringLiteral("No Such Taxpayer")}).ExitCode, 1); // makes the program folder
+    QFile per(QDir(Folder(QStringLiteral("Lakeshore Hospitality"))).filePath(QStringLiteral("Sales Tax.PER")));
+    ASSERT_TRUE(per.exists());
+    const qint64 rowSize = (per.size() - 4096) / 36;
+    ASSERT_TRUE(per.resize(4096 + 10 * rowSize + 3));
+    const TRun run = Run({QStringLiteral("Lakeshore Hospitality"), QStringLiteral("--audit"), QStringLiteral("Sales Tax"),
+                          QStringLiteral("--interest-date"), QStringLiteral("06/30/2025")});
+    EXPECT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    EXPECT_TRUE(run.Err.contains(QStringLiteral("The file Sales Tax.PER is shorter than its header says: ")))
+        << run.Err.toStdString();
+    EXPECT_TRUE(run.Err.contains(QStringLiteral(" of its 36 rows were read."))) << run.Err.toStdString();
+}
+
 } // namespace

@@ -1,4 +1,6 @@
 #include "common/FileUtils.h"
+#include "common/TempFile.h"
+#include "support/FileSizeLimit.h"
 #include "support/QtPrinting.h"
 
 #include <QDir>
@@ -174,4 +176,37 @@ TEST(FileUtils, AFailedCopyLeavesTheTargetAndNoTemporaryFile)
     SetCommitStepHook({});
     EXPECT_EQ(Read(dir.filePath("Guide.pdf")), "old");
     EXPECT_FALSE(QFile::exists(dir.filePath("Guide.pdf.LM$")));
+}
+
+// The temporary file carries its ".LM$" name only once it is whole: a write cut
+// short leaves neither it nor its scratch file, and an earlier temporary file
+// (the only copy of earlier unsaved work) stays as it was.
+TEST(FileUtils, ATemporaryFileIsNamedOnlyWhenComplete)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Sales.SCD");
+    {
+        TTempFile temp(path);
+        EXPECT_EQ(temp.Path(), path + ".LM$");
+        EXPECT_EQ(temp.ScratchPath(), path + ".LM$~");
+        ASSERT_TRUE(temp.Write("whole"));
+        EXPECT_FALSE(QFile::exists(temp.Path()));
+        ASSERT_TRUE(temp.Finish());
+    }
+    EXPECT_EQ(Read(path + ".LM$"), "whole");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"Sales.SCD.LM$"}));
+
+    {
+        test::TFileSizeLimit limit(4);
+        TTempFile temp(path);
+        EXPECT_FALSE(temp.Write("longer than the limit"));
+        EXPECT_EQ(temp.ErrorText(), "File too large");
+    }
+    EXPECT_EQ(Read(path + ".LM$"), "whole");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"Sales.SCD.LM$"}));
+
+    EXPECT_FALSE(WriteTempFile(dir.filePath("no folder/Sales.SCD"), "x"));
+    EXPECT_TRUE(IsScratchFileName("SALES.SCD.lm$~"));
+    EXPECT_FALSE(IsScratchFileName("Sales.SCD.LM$"));
+    EXPECT_FALSE(IsScratchFileName("Notes~"));
 }

@@ -87,6 +87,27 @@ TEST(IniFile, WhatWouldBreakALineIsWrittenAsABlankAndQuotesAreNotPartOfAValue)
     EXPECT_EQ(ini.Value("Configuration", "C"), "a\" and \"b");
 }
 
+// Removing keys and sections keeps the order of the rest and finds each of them
+// again, by any case; a key added after a removal goes to the end.
+TEST(IniFile, RemovalsKeepOrderAndLookUps)
+{
+    TIniFile ini;
+    ini.LoadFromBytes("[A]\r\nk1=1\r\nk2=2\r\nk3=3\r\nK2=again\r\n[B]\r\nx=9\r\n[C]\r\ny=8\r\n");
+    ini.DeleteKey("a", "K1");
+    ini.EraseSection("b");
+    ini.SetValue("A", "k4", "4");
+    ini.SetValue("A", "k3", "three");
+    ini.SetValue("D", "z", "7");
+    EXPECT_EQ(ini.Sections(), (QStringList{"A", "C", "D"}));
+    EXPECT_EQ(ini.Keys("A"), (QStringList{"k2", "k3", "k4"}));
+    EXPECT_EQ(ini.Value("a", "K2"), "2");
+    EXPECT_EQ(ini.Value("A", "k3"), "three");
+    EXPECT_EQ(ini.Value("c", "Y"), "8");
+    EXPECT_EQ(ini.Value("B", "x", "gone"), "gone");
+    EXPECT_FALSE(ini.HasKey("A", "k1"));
+    EXPECT_EQ(ini.ToBytes(), QByteArray("[A]\r\nk2=2\r\nk3=three\r\nk4=4\r\n\r\n[C]\r\ny=8\r\n\r\n[D]\r\nz=7\r\n"));
+}
+
 TEST(IniFile, CheckBoxTexts)
 {
     for (const char *yes : {"Y", "yes", "X", "x", "T", "true", "1"})

@@ -22,6 +22,24 @@ TEST(Money, ParseNumberReadsMoneyText)
         EXPECT_EQ(ParseNumber(QString::fromLatin1(c.text)), c.value) << c.text;
 }
 
+// A cell takes numbers within ±1E15: a full column of them still totals finitely.
+TEST(Money, NumbersBeyondWhatACellTakesAreOutOfRange)
+{
+    const struct
+    {
+        const char *text;
+        bool outOfRange;
+    } cases[] = {
+        {"1e15", false},         {"-1,000,000,000,000,000", false}, {"$999,999,999,999,999.99", false},
+        {"1.1e4932", true},      {"1e99999", true},                 {"-2e15", true},
+        {"1000000000000001", true}, {"CR 2,000,000,000,000,000", true}, {"1e-99999", false},
+        {"12.50", false},        {"abc", false},                    {"", false},
+        {"1e20*0", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(IsNumberOutOfRange(QString::fromLatin1(c.text)), c.outOfRange) << c.text;
+}
+
 TEST(Money, RoundsToCentsTiesToEven)
 {
     EXPECT_EQ(RoundHalfEven(2.5L), 2);

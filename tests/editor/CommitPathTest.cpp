@@ -42,6 +42,25 @@ TEST_F(EditModelTest, ReadOnlyColumnsAndSchedulesDropTheWriteSilently)
     EXPECT_TRUE(messages.Empty());
 }
 
+// A typed number no column could total is refused with a message; an
+// arithmetic entry whose result is beyond the range leaves the cell too.
+TEST_F(EditModelTest, NumbersBeyondWhatACellTakesAreRefused)
+{
+    Bind({{"a", "1"}});
+    for (const char *typed : {"1.1e4932", "-2e15", "1e99999"}) {
+        messages.errors.clear();
+        EXPECT_FALSE(model.CommitCellText(2, 1, typed)) << typed;
+        EXPECT_EQ(messages.errors,
+                  QStringList({QString::fromLatin1(typed)
+                               + " is too large for a cell: a number must lie between -1E15 and 1E15."}));
+    }
+    EXPECT_TRUE(model.CommitCellText(2, 1, "100000000*100000000"));
+    EXPECT_EQ(schedule.GetCellValue(2, 1), 1.0L);
+    EXPECT_FALSE(schedule.Modified());
+    EXPECT_TRUE(model.CommitCellText(2, 1, "1e15"));
+    EXPECT_EQ(schedule.GetCellValue(2, 1), 1e15L);
+}
+
 TEST_F(EditModelTest, FormulaColumnsAreReadOnlyForTheEditorOnly)
 {
     Bind({{"a", "1"}});

@@ -112,7 +112,7 @@ TEST_F(ScheduleDocumentTest, AFailedSaveKeepsTheChangesAndTheTemporaryFileUntilT
     EXPECT_TRUE(list.At(index).Modified());
     EXPECT_EQ(saved, 0);
     ASSERT_EQ(messages.errors.size(), 1);
-    EXPECT_EQ(messages.errors[0], "The file Sales.SCD cannot be saved. Its changes are kept in the editor.");
+    EXPECT_EQ(messages.errors[0], "The file Sales.SCD cannot be saved. Input/output error. Its changes are kept in the editor.");
     EXPECT_EQ(CellOnDisk(path), "first");
     EXPECT_EQ(CellOnDisk(path + ".LM$"), "typed");
 
@@ -233,6 +233,35 @@ TEST_F(ScheduleDocumentTest, ATimedSaveWritesOnlyTheTemporaryFileAndTheNextStart
     // The same file cannot be taken over twice.
     EXPECT_EQ(next.OpenRecovered(path + ".LM$"), -1);
     EXPECT_EQ(next.OpenRecovered(path), -1);
+    EXPECT_TRUE(messages.Empty());
+}
+
+// A temporary file cut short (three rows claimed, one and a half there) is not
+// offered as the complete schedule: the warnings say what it lacks, and it
+// replaces the file only under a name the user gives.
+TEST_F(ScheduleDocumentTest, ARecoveredFileCutShortSaysWhatIsMissingAndIsNeverSavedOverTheFile)
+{
+    RecordingMessages messages;
+    const QString path = MakeSchedule("Sales.SCD", "first");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(LM_TEST_DATA "/schedule/data/truncated.scd"), path + ".LM$"));
+    TScheduleDocumentList list;
+    QStringList asked;
+    list.SetSaveAsAsker([&](const QString &proposed) {
+        asked << proposed;
+        return QString();
+    });
+    const int index = list.OpenRecovered(path + ".LM$");
+    ASSERT_EQ(index, 0);
+    EXPECT_EQ(messages.warnings,
+              QStringList({"The file Sales.SCD.LM$ is shorter than its header says: 1 of its 3 rows were read. Row 2 "
+                           "is incomplete.",
+                           "The unsaved copy of Sales.SCD is incomplete. It is open so that you can keep what it "
+                           "holds: saving it asks for a name."}));
+    EXPECT_TRUE(list.At(index).NeverSaved());
+    EXPECT_TRUE(list.At(index).Modified());
+    EXPECT_FALSE(list.Save(index));
+    EXPECT_EQ(asked, QStringList({path}));
+    EXPECT_EQ(CellOnDisk(path), "first");
 }
 
 TEST_F(ScheduleDocumentTest, TimedSavesOffWriteNothing)

@@ -132,6 +132,46 @@ TEST_F(TextImportTest, ReadingStopsAtTheLastRow)
     EXPECT_TRUE(m_msgs.Empty());
 }
 
+// A schedule holds 200,000 rows: a longer file imports its first 200,000 and
+// says so; one of exactly 200,000 rows, or a last row chosen at the limit, says nothing.
+TEST_F(TextImportTest, RowsBeyondWhatAScheduleHoldsAreLeftWithAWarning)
+{
+    const int limit = TSchedule::kMaxRows;
+    const struct { int lines; qint64 lastRow; bool warned; } cases[] = {
+        {limit + 1, 0, true}, {limit, 0, false}, {limit + 1, limit, false},
+    };
+    for (const auto &c : cases) {
+        QByteArray bytes = "N\n";
+        bytes.reserve(c.lines * 8);
+        for (int n = 1; n <= c.lines; ++n)
+            bytes += QByteArray::number(n) + '\n';
+        m_msgs.warnings.clear();
+        TDelimitedTextSource source;
+        TImportOptions options;
+        options.LastRow = c.lastRow;
+        TSchedule schedule;
+        ASSERT_TRUE(OpenAndImport(source, Write(bytes, "big.csv"), schedule, options)) << c.lines;
+        ASSERT_EQ(schedule.RowCount(), limit) << c.lines;
+        EXPECT_EQ(schedule.GetCellText(1, limit), QString::number(limit));
+        EXPECT_EQ(m_msgs.warnings, c.warned ? QStringList({"big.csv holds more rows than a schedule can: only its "
+                                                            "first 200,000 were imported."})
+                                            : QStringList())
+            << c.lines;
+    }
+
+    // Fixed-length lines have the same limit and the same word.
+    QByteArray lines;
+    for (int n = 0; n <= limit; ++n)
+        lines += QByteArray::number(n) + '\n';
+    m_msgs.warnings.clear();
+    TFixedTextSource fixedSource;
+    TSchedule fixed;
+    ASSERT_TRUE(OpenAndImport(fixedSource, Write(lines, "big.txt"), fixed));
+    EXPECT_EQ(fixed.RowCount(), limit);
+    EXPECT_EQ(m_msgs.warnings,
+              QStringList({"big.txt holds more rows than a schedule can: only its first 200,000 were imported."}));
+}
+
 TEST_F(TextImportTest, ChosenFieldsRowsAndDelimiter)
 {
     TDelimitedTextSource source(u';');

@@ -3,6 +3,7 @@
 #include "common/Money.h"
 #include "common/ProgramFolders.h"
 #include "schedule/Schedule.h"
+#include "support/FileSizeLimit.h"
 #include "support/RecordingMessages.h"
 
 #include <QBuffer>
@@ -379,7 +380,9 @@ TEST_F(ScheduleFileTest, ShortFileIsReadAsFarAsItGoes)
 {
     TSchedule s;
     ASSERT_TRUE(s.LoadFromFile(Fixture("truncated.scd")));
-    EXPECT_TRUE(m_msgs.Empty());
+    EXPECT_EQ(m_msgs.warnings, QStringList({"The file truncated.scd is shorter than its header says: 1 of its 3 rows "
+                                            "were read. Row 2 is incomplete."}));
+    EXPECT_TRUE(s.FileCutShort());
     ASSERT_EQ(s.RowCount(), 2);
     EXPECT_EQ(s.GetCellText(1, 1), "Whole");
     EXPECT_EQ(s.GetCellValue(2, 1), 7.0L);
@@ -392,19 +395,24 @@ TEST_F(ScheduleFileTest, CutRowsReadAsZeroBytes)
     // Row 1 of current.scd: 6 state bytes, a 30-byte record, the note "Checked\r\nOK".
     const int row1 = 4096;
     const int row2 = row1 + 6 + 30 + 12;
-    const struct { int size; int rows; const char *note; bool lastBlank; } cases[] = {
-        {row1, 0, "", false},
-        {row1 + 3, 1, "", true},
-        {row1 + 6 + 30 + 5, 1, "Chec", false},
-        {row2, 1, "Checked\r\nOK", false},
-        {row2 + 1, 2, "Checked\r\nOK", true},
+    // The warning names the file and tells how many of the header's 3 rows were there.
+    const struct { int size; int rows; const char *note; bool lastBlank; const char *read; } cases[] = {
+        {row1, 0, "", false, "0 of its 3 rows were read."},
+        {row1 + 3, 1, "", true, "0 of its 3 rows were read. Row 1 is incomplete."},
+        {row1 + 6 + 30 + 5, 1, "Chec", false, "0 of its 3 rows were read. Row 1 is incomplete."},
+        {row2, 1, "Checked\r\nOK", false, "1 of its 3 rows were read."},
+        {row2 + 1, 2, "Checked\r\nOK", true, "1 of its 3 rows were read. Row 2 is incomplete."},
     };
     const QByteArray whole = ReadBytes(Fixture("current.scd"));
     const QString path = Temp(QStringLiteral("cut.scd"));
     for (const auto &c : cases) {
         WriteBytes(path, whole.left(c.size));
+        m_msgs.warnings.clear();
         TSchedule s;
         ASSERT_TRUE(s.LoadFromFile(path)) << c.size;
+        EXPECT_EQ(m_msgs.warnings, QStringList({QStringLiteral("The file cut.scd is shorter than its header says: ")
+                                                + QLatin1String(c.read)}))
+            << c.size;
         ASSERT_EQ(s.RowCount(), c.rows) << c.size;
         EXPECT_EQ(s.GetNote(1), c.note) << c.size;
         const int last = s.RowCount();
@@ -415,7 +423,41 @@ TEST_F(ScheduleFileTest, CutRowsReadAsZeroBytes)
             EXPECT_FALSE(s.GetChecked(4, last)) << c.size;
         }
     }
+    EXPECT_TRUE(m_msgs.errors.isEmpty());
+
+    // A file whole to its last byte is no shorter than its header says.
+    m_msgs.warnings.clear();
+    TSchedule complete;
+    ASSERT_TRUE(complete.LoadFromFile(Fixture("current.scd")));
+    EXPECT_FALSE(complete.FileCutShort());
     EXPECT_TRUE(m_msgs.Empty());
+}
+
+// A template or table cut inside its header (as a damaged PENALTY.ATF would be)
+// names itself, whether read whole or for its header only.
+TEST_F(ScheduleFileTest, AFileCutInsideItsHeaderSaysSo)
+{
+    const struct { const char *fixture; int size; } cases[] = {
+        {"current.scd", 4000}, {"current.scd", 200}, {"version30.scd", 3000}, {"version20.dat", 1000},
+    };
+    for (const auto &c : cases) {
+        for (const bool headerOnly : {false, true}) {
+            const QString path = Temp(QStringLiteral("PENALTY.ATF"));
+            WriteBytes(path, ReadBytes(Fixture(c.fixture)).left(c.size));
+            m_msgs.warnings.clear();
+            m_msgs.errors.clear();
+            TSchedule s;
+            const bool loaded = headerOnly ? s.LoadHeader(path) : s.LoadFromFile(path);
+            const QStringList said = m_msgs.warnings + m_msgs.errors;
+            ASSERT_FALSE(said.isEmpty()) << c.fixture << c.size;
+            EXPECT_TRUE(said.first().contains("PENALTY.ATF")) << said.first().toStdString();
+            if (loaded) {
+                EXPECT_EQ(said, QStringList({"The file PENALTY.ATF is cut short inside its header."}));
+                EXPECT_TRUE(s.FileCutShort());
+                EXPECT_EQ(s.RowCount(), 0);
+            }
+        }
+    }
 }
 
 TEST_F(ScheduleFileTest, UnknownHighlightIsKeptAndDrawnWhite)
@@ -543,6 +585,36 @@ TEST_F(ScheduleFileTest, LoadsFromAnyDevice)
     ASSERT_TRUE(s.LoadFromDevice(buffer, QStringLiteral("memory")));
     EXPECT_EQ(s.RowCount(), 2);
     EXPECT_EQ(s.FileName(), "kept.scd");
+}
+
+// A failed save gives the system's reason and leaves no temporary file, so
+// nothing half-written is offered for recovery; the file keeps its old version.
+TEST_F(ScheduleFileTest, AFailedSaveGivesTheSystemsReason)
+{
+    WriteBytes(Temp(QStringLiteral("file.txt")), "a file, not a folder");
+    const struct { const char *target; qint64 sizeLimit; const char *reason; } cases[] = {
+        {"missing/Sales.SCD", 0, "No such file or directory"},
+        {"file.txt/Sales.SCD", 0, "Not a directory"},
+        {"Sales.SCD", 4096, "File too large"},
+    };
+    for (const auto &c : cases) {
+        TSchedule s;
+        ASSERT_TRUE(s.LoadFromFile(Fixture("current.scd")));
+        const QString target = Temp(QLatin1String(c.target));
+        QString reason;
+        if (c.sizeLimit > 0) {
+            test::TFileSizeLimit limit(rlim_t(c.sizeLimit));
+            EXPECT_FALSE(s.SaveSafely(target, false, &reason)) << c.target;
+        } else {
+            EXPECT_FALSE(s.SaveSafely(target, false, &reason)) << c.target;
+        }
+        EXPECT_EQ(reason, c.reason) << c.target;
+        EXPECT_EQ(s.FileName(), Fixture("current.scd"));
+        EXPECT_FALSE(QFile::exists(target + ".LM$")) << c.target;
+        EXPECT_FALSE(QFile::exists(target + ".LM$~")) << c.target;
+        EXPECT_FALSE(QFile::exists(target)) << c.target;
+    }
+    EXPECT_TRUE(m_msgs.Empty());
 }
 
 } // namespace

@@ -60,3 +60,13 @@ EXPECTED = "\r\n".join([
 
 open("odd-taxpayer.ini", "wb").write(ODD.encode("cp1252"))
 open("odd-taxpayer-saved.ini", "wb").write(EXPECTED.encode("cp1252"))
+
+# Temporary files of a save cut short, as a kill during an older save left them:
+# inside the last audit's section (after its "Business Name" line), exactly at
+# the end of the first audit's section (every line whole, the last audit
+# missing), and inside a line of the taxpayer section.
+saved = EXPECTED.encode("cp1252")
+inside = saved.index("Business Name=".encode("cp1252"), saved.index(b"[TPT/0012]"))
+open("cut-in-audit.ini", "wb").write(saved[:saved.index(b"\r\n", inside) + 2])
+open("cut-at-section.ini", "wb").write(saved[:saved.index(b"\r\n[TPT/0012]") + 2])
+open("cut-in-line.ini", "wb").write(saved[:saved.index(b"Legal Name=") + 8])

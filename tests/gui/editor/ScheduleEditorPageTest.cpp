@@ -177,7 +177,7 @@ TEST_F(ScheduleEditorPageTest, AFailedSaveKeepsTheMarkAndCloseAllAsksAgain)
     TypeIntoCell(kCustomer, 1, "Typed");
     SetCommitStepHook([](const QString &step) { return step == u"replace"; });
     QTest::keyClick(Focus(), Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(messages.errors, QStringList({"The file Sales Journal.SCD cannot be saved. Its changes are kept in the editor."}));
+    EXPECT_EQ(messages.errors, QStringList({"The file Sales Journal.SCD cannot be saved. Input/output error. Its changes are kept in the editor."}));
     EXPECT_EQ(m_page->TabBar()->tabText(0), "Sales Journal *");
     EXPECT_TRUE(QFile::exists(SalesJournal() + ".LM$"));
 
