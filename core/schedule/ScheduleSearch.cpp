@@ -113,12 +113,35 @@ void EncodeNumberKey(long double value, uint8_t *out)
 
 } // namespace
 
-bool TSchedule::Sort(const QString &keys)
+int TSchedule::SortKeyColumn(QChar key) const
 {
-    m_sorted = false;
+    // Only the ASCII letters name columns ("ı".toUpper() would give "I").
+    const char16_t c = key.unicode();
+    int col = 0;
+    if (c >= u'A' && c <= u'Z')
+        col = c - u'A' + 1;
+    else if (c >= u'a' && c <= u'z')
+        col = c - u'a' + 1;
+    return ValidCol(col) ? col : 0;
+}
+
+bool TSchedule::CanSortBy(const QString &keys) const
+{
     const QString trimmed = keys.trimmed();
     if (trimmed.isEmpty())
         return false;
+    for (const QChar key : trimmed)
+        if (SortKeyColumn(key) == 0)
+            return false;
+    return true;
+}
+
+bool TSchedule::Sort(const QString &keys)
+{
+    m_sorted = false;
+    if (!CanSortBy(keys))
+        return false;
+    const QString trimmed = keys.trimmed();
     // Every row's keys are written once into one fixed-length byte string whose
     // byte order is the sort order (texts trimmed, folded and zero-padded; a
     // descending key inverted), so that the sort itself only compares bytes.
@@ -131,12 +154,8 @@ bool TSchedule::Sort(const QString &keys)
     std::vector<KeyPart> parts;
     size_t stride = 0;
     for (QChar key : trimmed) {
-        // Only the ASCII letters name columns ("ı".toUpper() would give "I").
-        const char16_t c = key.unicode();
-        const bool descending = c >= u'a' && c <= u'z';
-        const int col = (descending ? c - u'a' : c - u'A') + 1;
-        if (c < u'A' || (c > u'Z' && !descending) || !ValidCol(col))
-            return false;
+        const bool descending = key.unicode() >= u'a';
+        const int col = SortKeyColumn(key);
         const TColumnDef &def = Def(col);
         const int size = def.DataType == ctText       ? def.StorageSize - 1
                          : def.DataType == ctCheckBox ? 1
