@@ -2,7 +2,7 @@
 
 #include "common/Messages.h"
 #include "common/Win1252.h"
-#include "editor/SortKeys.h"
+#include "schedule/SortKeys.h"
 #include "schedule/Schedule.h"
 
 #include <algorithm>
@@ -713,7 +713,7 @@ bool TScheduleEditModel::RemoveHeadingFromSort(int col)
 
 bool TScheduleEditModel::SortRows(const QString &keys, bool recorded)
 {
-    if (!EditingAllowed() || !m_schedule->CanSortBy(keys))
+    if (!EditingAllowed() || !TSortKeys::NameColumns(keys, ColCount()))
         return false;
     BeginBatch();
     if (recorded)

@@ -223,8 +223,6 @@ public:
 
     // ---- sorting and searching
     bool Sort(const QString &keys);
-    // The keys, trimmed, are not empty and every one names a column: Sort would sort by them.
-    bool CanSortBy(const QString &keys) const;
     bool FindPrefix(const QString &text, int col, int &row, int startRow, QString *cellText = nullptr) const;
     bool FindExact(const QString &text, int col, int &row, int startRow) const;
     QString LookupValue(const QString &key, int keyCol, int resultCol) const;
@@ -263,8 +261,6 @@ private:
     TSchedule &operator=(TSchedule &&) = default;
 
     bool ValidCol(int col) const { return col >= 1 && col <= m_colCount; }
-    // The column a sort key letter names (either case), or 0.
-    int SortKeyColumn(QChar key) const;
     bool ValidRow(int row) const { return row >= 1 && row <= RowCount(); }
     int Phys(int col) const { return m_displayOrder[col - 1] - 1; } // 0-based physical index
     TColumnDef &Def(int col) { return m_columns[Phys(col)]; }

@@ -4,6 +4,7 @@
 #include "common/Money.h"
 #include "common/Win1252.h"
 #include "schedule/Extended.h"
+#include "schedule/SortKeys.h"
 
 #include <algorithm>
 #include <cmath>
@@ -113,35 +114,12 @@ void EncodeNumberKey(long double value, uint8_t *out)
 
 } // namespace
 
-int TSchedule::SortKeyColumn(QChar key) const
-{
-    // Only the ASCII letters name columns ("ı".toUpper() would give "I").
-    const char16_t c = key.unicode();
-    int col = 0;
-    if (c >= u'A' && c <= u'Z')
-        col = c - u'A' + 1;
-    else if (c >= u'a' && c <= u'z')
-        col = c - u'a' + 1;
-    return ValidCol(col) ? col : 0;
-}
-
-bool TSchedule::CanSortBy(const QString &keys) const
-{
-    const QString trimmed = keys.trimmed();
-    if (trimmed.isEmpty())
-        return false;
-    for (const QChar key : trimmed)
-        if (SortKeyColumn(key) == 0)
-            return false;
-    return true;
-}
-
 bool TSchedule::Sort(const QString &keys)
 {
     m_sorted = false;
-    if (!CanSortBy(keys))
-        return false;
     const QString trimmed = keys.trimmed();
+    if (!TSortKeys::NameColumns(trimmed, m_colCount))
+        return false;
     // Every row's keys are written once into one fixed-length byte string whose
     // byte order is the sort order (texts trimmed, folded and zero-padded; a
     // descending key inverted), so that the sort itself only compares bytes.
@@ -154,8 +132,8 @@ bool TSchedule::Sort(const QString &keys)
     std::vector<KeyPart> parts;
     size_t stride = 0;
     for (QChar key : trimmed) {
-        const bool descending = key.unicode() >= u'a';
-        const int col = SortKeyColumn(key);
+        const bool descending = key.isLower();
+        const int col = TSortKeys::KeyColumn(key, m_colCount);
         const TColumnDef &def = Def(col);
         const int size = def.DataType == ctText       ? def.StorageSize - 1
                          : def.DataType == ctCheckBox ? 1

@@ -1,4 +1,4 @@
-#include "editor/SortKeys.h"
+#include "schedule/SortKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,24 @@ using namespace lm;
 namespace {
 
 enum { A = 1, B = 2, C = 3, F = 6, G = 7 };
+
+TEST(SortKeysTest, OnlyTheLettersOfExistingColumnsAreKeys)
+{
+    const struct
+    {
+        const char *keys;
+        int colCount;
+        bool valid;
+    } cases[] = {
+        {"aB", 2, true}, {" Ab ", 2, true}, {"C", 2, false}, {"c", 2, false}, {"A1", 2, false},
+        {"", 2, false},  {"  ", 2, false},  {"A B", 2, false}, {"A-B", 2, false}, {"Zz", 26, true},
+        {"ı", 26, false}, // dotless i: upper-cased it would pass for "I"
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(TSortKeys::NameColumns(QString::fromUtf8(c.keys), c.colCount), c.valid) << c.keys;
+    EXPECT_EQ(TSortKeys::KeyColumn(u'b', 2), 2);
+    EXPECT_EQ(TSortKeys::KeyColumn(u'B', 1), 0);
+}
 
 TEST(SortKeysTest, DescendingKeysAreShownWithADashBeforeTheirLetter)
 {

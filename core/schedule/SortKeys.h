@@ -4,12 +4,19 @@
 
 namespace lm {
 
-// The sort keys of a schedule as the editor window handles them: a string of
-// column letters, upper case ascending and lower case descending ("Ab"). The
-// user reads and types them with "-" before each descending letter ("A-B").
+// The sort keys of a schedule: a string of column letters, upper case
+// ascending and lower case descending ("Ab"). The user reads and types them
+// with "-" before each descending letter ("A-B"), and builds them by clicking
+// the editor's headings.
 class TSortKeys
 {
 public:
+    // The column a key names in a schedule of `colCount` columns, or 0. Only
+    // the ASCII letters name columns ("ı".toUpper() would give "I").
+    static int KeyColumn(QChar key, int colCount);
+    // The keys, trimmed, are not empty and every one names a column.
+    static bool NameColumns(const QString &keys, int colCount);
+
     // "Ab" → "A-B".
     static QString ToDisplay(const QString &keys);
     // What the user typed, trimmed and upper-cased; each "-" makes the

@@ -1,8 +1,30 @@
-#include "editor/SortKeys.h"
+#include "schedule/SortKeys.h"
 
 #include "schedule/Schedule.h"
 
 namespace lm {
+
+int TSortKeys::KeyColumn(QChar key, int colCount)
+{
+    const char16_t c = key.unicode();
+    int col = 0;
+    if (c >= u'A' && c <= u'Z')
+        col = c - u'A' + 1;
+    else if (c >= u'a' && c <= u'z')
+        col = c - u'a' + 1;
+    return col <= colCount ? col : 0;
+}
+
+bool TSortKeys::NameColumns(const QString &keys, int colCount)
+{
+    const QString trimmed = keys.trimmed();
+    if (trimmed.isEmpty())
+        return false;
+    for (const QChar key : trimmed)
+        if (KeyColumn(key, colCount) == 0)
+            return false;
+    return true;
+}
 
 QString TSortKeys::ToDisplay(const QString &keys)
 {
