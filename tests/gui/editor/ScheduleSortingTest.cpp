@@ -97,8 +97,14 @@ protected:
     }
 
     // Keys go where the application sends them: to the widget with the focus.
-    static void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
+        // A closed prompt leaves no active window here: there is no window
+        // manager to hand the activation back to the page.
+        if (!QApplication::activeWindow()) {
+            QApplication::setActiveWindow(m_page.get());
+            Grid()->setFocus();
+        }
         QWidget *focus = QApplication::focusWidget();
         ASSERT_NE(focus, nullptr);
         QTest::keyClick(focus, Qt::Key(key), modifiers);
