@@ -2,6 +2,7 @@
 
 #include "common/Messages.h"
 #include "common/Win1252.h"
+#include "schedule/SortKeys.h"
 #include "schedule/Schedule.h"
 
 #include <algorithm>
@@ -666,6 +667,68 @@ bool TScheduleEditModel::MoveColumnTo(const QString &input)
     if (col < 1 || col > ColCount())
         return false;
     return MoveGridColumn(m_currentCol, col);
+}
+
+// ---- sorting
+
+QString TScheduleEditModel::ActiveSortKeys() const
+{
+    return m_schedule && m_schedule->Sorted() ? m_schedule->SortKeys() : QString();
+}
+
+QString TScheduleEditModel::SortPromptText() const
+{
+    return m_schedule ? TSortKeys::ToDisplay(m_schedule->SortKeys()) : QString();
+}
+
+bool TScheduleEditModel::SortByAnswer(const QString &typed)
+{
+    return SortRows(TSortKeys::FromDisplay(typed), true);
+}
+
+bool TScheduleEditModel::SortByHeading(int col)
+{
+    return m_schedule && SortRows(TSortKeys::AfterDoubleClick(m_schedule->SortKeys(), col), true);
+}
+
+bool TScheduleEditModel::AddHeadingToSort(int col)
+{
+    return SortRows(TSortKeys::AfterShiftClick(ActiveSortKeys(), col), false);
+}
+
+bool TScheduleEditModel::RemoveHeadingFromSort(int col)
+{
+    if (!EditingAllowed())
+        return false;
+    const QString keys = TSortKeys::AfterCtrlClick(ActiveSortKeys(), col);
+    if (!keys.isEmpty())
+        return SortRows(keys, false);
+    // No key is left: the rows keep their order, which Sort without keys no longer calls sorted.
+    if (m_schedule->Sorted()) {
+        m_schedule->Sort(keys);
+        NoteRows(-1, -1);
+    }
+    return false;
+}
+
+bool TScheduleEditModel::SortRows(const QString &keys, bool recorded)
+{
+    if (!EditingAllowed() || !TSortKeys::NameColumns(keys, ColCount()))
+        return false;
+    BeginBatch();
+    if (recorded)
+        TakeSnapshot();
+    m_schedule->Sort(keys);
+    if (!recorded) {
+        // Cell edits and row steps name rows by number, which now hold other rows.
+        // Cleared after the sort, so that undo no longer leads to an unmodified schedule.
+        m_undo.FollowSchedule(nullptr);
+        m_undo.FollowSchedule(m_schedule);
+    }
+    NoteRows(-1, -1);
+    NoteStatus();
+    EndBatch();
+    return true;
 }
 
 // ---- find and replace

@@ -148,6 +148,19 @@ public:
     bool MoveRowTo(const QString &input);
     bool MoveColumnTo(const QString &input); // letters, A = 1 … Z = 26, AA = 27
 
+    // Sorting the rows (editing allowed). Keys that name no column sort nothing
+    // and change nothing. The prompt and a double click on a heading are one
+    // undo step each. A Shift- or Ctrl-click on a heading records none; the
+    // history, whose rows it moves elsewhere, is cleared instead.
+    // The keys as the Sort prompt shows them ("A-B").
+    QString SortPromptText() const;
+    bool SortByAnswer(const QString &typed);
+    bool SortByHeading(int col);
+    bool AddHeadingToSort(int col);
+    bool RemoveHeadingFromSort(int col);
+    // The keys of the last sort while the rows are still in its order; empty otherwise.
+    QString ActiveSortKeys() const;
+
     // Find in the current column (case-insensitive) from `startRow`; a hit becomes current.
     bool Find(const QString &text, int startRow);
     bool FindNext(const QString &text);
@@ -252,6 +265,8 @@ private:
     // Deletes the columns right..left that may go (not read-only, never the last one).
     bool DeleteColumnsUnrecorded(int left, int right);
     bool WouldLoseData(int col, const TColumnDef &def) const;
+    // Sorts by `keys` with an undo snapshot, or else clearing the history.
+    bool SortRows(const QString &keys, bool recorded);
     // Pops one step from `from`, applies it and pushes the step that takes it
     // back onto `to`, item for item, so undo and redo mirror each other.
     void ReplayStep(std::vector<TUndoItem> &from, std::vector<TUndoItem> &to);

@@ -4,6 +4,7 @@
 #include "common/Money.h"
 #include "common/Win1252.h"
 #include "schedule/Extended.h"
+#include "schedule/SortKeys.h"
 
 #include <algorithm>
 #include <cmath>
@@ -117,7 +118,7 @@ bool TSchedule::Sort(const QString &keys)
 {
     m_sorted = false;
     const QString trimmed = keys.trimmed();
-    if (trimmed.isEmpty())
+    if (!TSortKeys::NameColumns(trimmed, m_colCount))
         return false;
     // Every row's keys are written once into one fixed-length byte string whose
     // byte order is the sort order (texts trimmed, folded and zero-padded; a
@@ -131,12 +132,8 @@ bool TSchedule::Sort(const QString &keys)
     std::vector<KeyPart> parts;
     size_t stride = 0;
     for (QChar key : trimmed) {
-        // Only the ASCII letters name columns ("ı".toUpper() would give "I").
-        const char16_t c = key.unicode();
-        const bool descending = c >= u'a' && c <= u'z';
-        const int col = (descending ? c - u'a' : c - u'A') + 1;
-        if (c < u'A' || (c > u'Z' && !descending) || !ValidCol(col))
-            return false;
+        const bool descending = key.isLower();
+        const int col = TSortKeys::KeyColumn(key, m_colCount);
         const TColumnDef &def = Def(col);
         const int size = def.DataType == ctText       ? def.StorageSize - 1
                          : def.DataType == ctCheckBox ? 1

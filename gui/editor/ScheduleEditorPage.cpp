@@ -340,7 +340,7 @@ void TScheduleEditorPage::BuildColumnMenu()
     menu->addSeparator();
     AddUnavailable(menu, QStringLiteral("Calculate"));
     AddUnavailable(menu, QStringLiteral("Show Total"));
-    AddUnavailable(menu, QStringLiteral("Sort..."));
+    AddCommand(menu, QStringLiteral("Sort..."), QKeySequence(Qt::Key_F7), [this] { m_grid->SortPrompt(); });
     AddCommand(menu, QStringLiteral("Properties..."), QKeySequence(Qt::CTRL | Qt::Key_P),
                [this] { m_grid->EditColumnProperties(); });
 }

@@ -591,7 +591,7 @@ void TScheduleGrid::paintEvent(QPaintEvent *event)
     const int viewWidth = viewport()->width();
     const int viewHeight = viewport()->height();
     std::vector<TColumnInfo> columns;
-    const QString sortKeys = schedule->Sorted() ? schedule->SortKeys() : QString();
+    const QString sortKeys = m_model.ActiveSortKeys();
     int x = m_rowNumberWidth + 1;
     for (int col = m_leftCol; col <= schedule->ColCount() && x < viewWidth; ++col) {
         const int width = ColumnWidth(col);
@@ -1338,8 +1338,11 @@ void TScheduleGrid::mousePressEvent(QMouseEvent *event)
     const int col = ColumnAtX(pos.x());
     if (row == 0) {
         m_resizeCol = ColumnBorderAtX(pos.x());
-        if (m_resizeCol == 0 && col > 0 && !m_model.ColumnsLocked())
-            m_moveColFrom = col;
+        if (m_resizeCol == 0 && col > 0) {
+            m_pressedHeading = col;
+            if (!m_model.ColumnsLocked())
+                m_moveColFrom = col;
+        }
         return;
     }
     if (row < 0 || col < 0)
@@ -1406,9 +1409,19 @@ void TScheduleGrid::mouseReleaseEvent(QMouseEvent *event)
         EndColumnResize();
         return;
     }
+    const int pressedHeading = std::exchange(m_pressedHeading, 0);
     if (m_moveRowFrom > 0 || m_moveColFrom > 0) {
+        // A heading dropped where it was picked up was clicked, not moved.
+        const bool moved = m_moveTarget != 0;
         EndMove();
         m_selectingRows = false;
+        if (moved || pressedHeading == 0)
+            return;
+    }
+    if (pressedHeading > 0) {
+        const QPoint pos = event->position().toPoint();
+        if (RowAtY(pos.y()) == 0 && ColumnAtX(pos.x()) == pressedHeading)
+            SortByHeadingClick(pressedHeading, event->modifiers());
         return;
     }
     const bool clickedCurrent = m_pressedOnCurrent;
@@ -1448,7 +1461,27 @@ void TScheduleGrid::mouseDoubleClickEvent(QMouseEvent *event)
         ShowAnnotation();
         return;
     }
+    if (row == 0 && col > 0 && ColumnBorderAtX(pos.x()) == 0) {
+        SortWithWaitCursor([this, col] { m_model.SortByHeading(col); });
+        return;
+    }
     mousePressEvent(event);
+}
+
+void TScheduleGrid::SortByHeadingClick(int col, Qt::KeyboardModifiers modifiers)
+{
+    if (modifiers & Qt::ShiftModifier)
+        SortWithWaitCursor([this, col] { m_model.AddHeadingToSort(col); });
+    else if (modifiers & Qt::ControlModifier)
+        SortWithWaitCursor([this, col] { m_model.RemoveHeadingFromSort(col); });
+}
+
+void TScheduleGrid::SortWithWaitCursor(const std::function<void()> &sort)
+{
+    CloseEditor();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    sort();
+    QApplication::restoreOverrideCursor();
 }
 
 void TScheduleGrid::EndColumnResize()
@@ -1889,6 +1922,16 @@ void TScheduleGrid::GotoRowPrompt()
     QString text = QString::number(m_model.CurrentRow());
     if (m_textPrompt(QStringLiteral("Goto Row"), QStringLiteral("Enter row number: "), text))
         m_model.GotoRow(text);
+}
+
+void TScheduleGrid::SortPrompt()
+{
+    if (!Schedule() || !m_model.EditingAllowed())
+        return;
+    CloseEditor();
+    QString text = m_model.SortPromptText();
+    if (m_textPrompt(QStringLiteral("Sort"), QStringLiteral("Enter column(s) to sort by:"), text))
+        SortWithWaitCursor([this, &text] { m_model.SortByAnswer(text); });
 }
 
 void TScheduleGrid::MoveRowPrompt()

@@ -118,6 +118,8 @@ public slots:
     void GotoRowPrompt();
     void MoveRowPrompt();
     void MoveColumnPrompt();
+    // Column → Sort...: the keys shown as "A-B", the rows sorted by the answer.
+    void SortPrompt();
     void ShowFind();
     void FindNext();
     void ShowReplace();
@@ -215,6 +217,10 @@ private:
     void HideAnnotation();
     void EndColumnResize();
     void EndMove();
+    // A click on column `col`'s heading released with Shift or Ctrl sorts.
+    void SortByHeadingClick(int col, Qt::KeyboardModifiers modifiers);
+    // Runs one sort of the model with the editor closed and the wait cursor shown.
+    void SortWithWaitCursor(const std::function<void()> &sort);
     void DrawMoveMark(QPainter &painter);
 
     TScheduleEditModel m_model;
@@ -259,6 +265,7 @@ private:
     bool m_dragging = false;
     bool m_pressedOnCurrent = false;
     int m_resizeCol = 0;
+    int m_pressedHeading = 0; // the column whose heading the button went down on
     // Dragging a row number or a heading moves that row or column to where it is dropped.
     int m_moveRowFrom = 0;
     int m_moveColFrom = 0;
