@@ -25,9 +25,9 @@ namespace {
 
 const char kImportUsage[] =
     "import SOURCE OUT.SCD [--format csv|text|fixed|dbf|wk1|qpro|xls|mdb] [--table NAME] [--delimiter C]\n"
-    "       [--headings] [--columns LIST] [--rows FIRST-LAST] [--range CELLS] [--keep-separators]\n"
-    "       [--sequence] [--taxable-measure] [--taxable-checkbox] [--taxable-percentage]\n"
-    "   or: import SOURCE --list [--format ...] [--table NAME] [--delimiter C] [--headings]";
+    "       [--headings | --no-headings] [--columns LIST] [--rows FIRST-LAST] [--range CELLS]\n"
+    "       [--keep-separators] [--sequence] [--taxable-measure] [--taxable-checkbox] [--taxable-percentage]\n"
+    "   or: import SOURCE --list [--format ...] [--table NAME] [--delimiter C] [--headings | --no-headings]";
 const char kExportUsage[] = "export FILE.SCD OUT [--format csv|fixed|dbf|wk1|xls|sqlite] [--table NAME] [--overwrite]";
 
 int ImportUsageError(const QString &message = QString())
@@ -195,10 +195,10 @@ int RunImportCommand(const QStringList &args)
     QString error;
     const QStringList valueOptions{QStringLiteral("--format"), QStringLiteral("--table"), QStringLiteral("--delimiter"),
                                    QStringLiteral("--columns"), QStringLiteral("--rows"), QStringLiteral("--range")};
-    const QStringList flags{QStringLiteral("--headings"),        QStringLiteral("--keep-separators"),
-                            QStringLiteral("--sequence"),        QStringLiteral("--taxable-measure"),
-                            QStringLiteral("--taxable-checkbox"), QStringLiteral("--taxable-percentage"),
-                            QStringLiteral("--list")};
+    const QStringList flags{QStringLiteral("--headings"),         QStringLiteral("--no-headings"),
+                            QStringLiteral("--keep-separators"),  QStringLiteral("--sequence"),
+                            QStringLiteral("--taxable-measure"),  QStringLiteral("--taxable-checkbox"),
+                            QStringLiteral("--taxable-percentage"), QStringLiteral("--list")};
     if (!ParseArguments(args, valueOptions, flags, arguments, error))
         return ImportUsageError(error);
     const bool listOnly = arguments.Has("--list");
@@ -222,10 +222,16 @@ int RunImportCommand(const QStringList &args)
             return ImportUsageError(QStringLiteral("The delimiter must be one character (or \"tab\"), not the double quote."));
         format = TImportFormat::Text;
     }
-    const bool headings = arguments.Has("--headings");
-    if (headings && !IsWorksheet(format) && format != TImportFormat::Xls)
-        return ImportUsageError(QStringLiteral("--headings applies to wk1, qpro and xls (delimited text always "
-                                               "starts with its heading line)."));
+    const bool headingsGiven = arguments.Has("--headings");
+    const bool noHeadings = arguments.Has("--no-headings");
+    if (headingsGiven && noHeadings)
+        return ImportUsageError(QStringLiteral("Give --headings or --no-headings, not both."));
+    if ((headingsGiven || noHeadings) && !IsWorksheet(format) && format != TImportFormat::Xls)
+        return ImportUsageError(QStringLiteral("--headings and --no-headings apply to wk1, qpro and xls (delimited "
+                                               "text always starts with its heading line)."));
+    // An Excel sheet's first row names its fields, as the database layer reads a
+    // sheet; a worksheet's range starts with data unless told otherwise.
+    const bool headings = format == TImportFormat::Xls ? !noHeadings : headingsGiven;
     if (arguments.HasValue("--table") && format != TImportFormat::Xls && format != TImportFormat::Mdb)
         return ImportUsageError(QStringLiteral("--table applies to xls (a sheet) and mdb (a table)."));
     if ((arguments.HasValue("--range") || arguments.Has("--keep-separators")) && !IsWorksheet(format))
@@ -371,7 +377,10 @@ QString InterchangeUsage()
         "                        dbf, wk1, qpro, xls, mdb\n"
         "    --delimiter C       field delimiter of delimited text (one character, or \"tab\")\n"
         "    --table NAME        the sheet (xls) or table (mdb); the first one otherwise\n"
-        "    --headings          wk1, qpro, xls: the first row holds headings (delimited text always has one)\n"
+        "    --headings          wk1, qpro: the first row of the range holds headings (xls: the default;\n"
+        "                        delimited text always starts with its heading line)\n"
+        "    --no-headings       xls: the sheet's first row is data, its fields are F1, F2, ... (wk1, qpro:\n"
+        "                        the default)\n"
         "    --columns LIST      source fields to import, in order, by number or name (\"3,Amount\")\n"
         "    --rows FIRST-LAST   records to read, from 1 (csv, text, fixed, dbf, xls, mdb)\n"
         "    --range CELLS       wk1, qpro: cell range such as B10..O9999 (the whole sheet otherwise)\n"

@@ -235,8 +235,6 @@ int Totals(const QStringList &args)
     QString path;
     if (!Load(schedule, args[0], path))
         return kExitFailed;
-
-    schedule.RecalcTotals();
     for (int col = 1; col <= schedule.ColCount(); ++col) {
         const TColumnType type = schedule.ColumnType(col);
         if (type != ctNumeric && type != ctCheckBox)

@@ -134,7 +134,6 @@ bool TScheduleDocument::RestoreFrom(const QString &file)
         m_schedule->SetFileName(m_path);
         return false;
     }
-    m_schedule->RecalcTotals();
     m_schedule->SetFileName(m_path);
     m_schedule->SetModified(!HasPath(file));
     return true;

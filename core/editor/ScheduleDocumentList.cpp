@@ -74,7 +74,6 @@ int TScheduleDocumentList::Open(const QString &path)
     auto schedule = std::make_unique<TSchedule>();
     if (!schedule->LoadFromFile(path))
         return -1;
-    schedule->RecalcTotals();
     // The loader names the file as it stands on disk, whatever case it was asked for.
     const QString found = schedule->FileName();
     if (IsScheduleTemplate(found)) {

@@ -76,6 +76,8 @@ bool TSchedule::LoadFromDevice(QIODevice &device, const QString &name, bool head
     if (!TScheduleReader(device, name).Read(fresh, headerOnly))
         return false;
     TakeContentFrom(fresh);
+    // The file holds no totals: every way a schedule is loaded gets them from its rows here.
+    RecalcTotals();
     m_modified = false;
     if (warn && m_colCount == kMaxColumns)
         ShowWarning(QStringLiteral("This schedule contains 26 columns.  It is strongly\r\n"

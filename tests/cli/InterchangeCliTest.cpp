@@ -1,6 +1,7 @@
 #include "schedule/Schedule.h"
 #include "interchange/ImportTestSupport.h"
 #include "support/CliRun.h"
+#include "support/FreeXlBook.h"
 #include "support/RecordingMessages.h"
 
 #include <QFile>
@@ -55,6 +56,74 @@ TEST_F(InterchangeCliTest, ImportsWithChosenColumnsAndMarkup)
     EXPECT_EQ(test::ReadFileBytes(Path("out.SCD.bk1")), first);
     ASSERT_TRUE(schedule.LoadFromFile(Path("out.SCD")));
     EXPECT_EQ(schedule.Title(), u"Imported Data From sales.csv");
+}
+
+// invoices.xls was written by LibreOffice from invoices.csv: a heading row over three rows.
+TEST_F(InterchangeCliTest, AnExcelSheetsFirstRowNamesItsFields)
+{
+    const QStringList names{"Invoice", "Customer", "Amount", "Qty", "InvDate"};
+    const QStringList firstRecord{"A-1001", "Smith, John", "1,234.50", "3", "03/15/2024"};
+    const struct
+    {
+        const char *option;
+        QStringList headings;
+        int rows;
+        QStringList firstRow;
+    } cases[] = {
+        {nullptr, names, 3, firstRecord},
+        {"--headings", names, 3, firstRecord},
+        {"--no-headings", {"F1", "F2", "F3", "F4", "F5"}, 4, names},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.option ? c.option : "no option");
+        QStringList args{"import", Fixture("invoices.xls"), Path("inv.SCD")};
+        if (c.option)
+            args << QLatin1String(c.option);
+        const TRun run = Run(args);
+        ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+        TSchedule schedule;
+        ASSERT_TRUE(schedule.LoadFromFile(Path("inv.SCD")));
+        ASSERT_EQ(schedule.ColCount(), 5);
+        EXPECT_EQ(schedule.RowCount(), c.rows);
+        for (int col = 1; col <= 5; ++col) {
+            EXPECT_EQ(schedule.ColumnHeading(col), c.headings[col - 1]);
+            EXPECT_EQ(schedule.GetCellText(col, 1).trimmed(), c.firstRow[col - 1]);
+        }
+        EXPECT_EQ(schedule.GetCellText(2, c.rows).trimmed(), QString::fromUtf8("Caf\u00e9 Ol\u00e9"));
+    }
+
+    const TRun list = Run({"import", Fixture("invoices.xls"), "--list"});
+    EXPECT_TRUE(list.Out.contains(u"Records: 3")) << list.Out.toStdString();
+    EXPECT_TRUE(list.Out.contains(u"\tInvDate\t")) << list.Out.toStdString();
+    EXPECT_EQ(Run({"import", Fixture("invoices.xls"), Path("x.SCD"), "--headings", "--no-headings"}).ExitCode, 2);
+}
+
+// The totals row of an exported workbook, read back by FreeXL: the totals of the
+// rows not redlined, as `schedule totals` and the grid give them.
+TEST_F(InterchangeCliTest, AnExcelExportTotalsTheSchedulesRows)
+{
+    const QString sample = QStringLiteral(LM_TEST_DATA "/../samples/Sales Journal.SCD");
+    ASSERT_EQ(Run({"export", sample, Path("journal.xls")}).ExitCode, 0);
+    TSchedule schedule;
+    ASSERT_TRUE(schedule.LoadFromFile(sample));
+    test::FreeXlBook book(Path("journal.xls"));
+    ASSERT_TRUE(book.IsOpen()) << book.OpenResult();
+    ASSERT_TRUE(book.SelectSheet(0));
+    ASSERT_EQ(book.Rows(), unsigned(schedule.RowCount() + 2)); // headings, rows, totals
+    const unsigned totals = book.Rows() - 1;
+    int amount = 0;
+    for (int col = 1; col <= schedule.ColCount(); ++col) {
+        const TColumnType type = schedule.ColumnType(col);
+        if ((type != ctNumeric && type != ctCheckBox) || !schedule.ColumnDef(col).ShowTotal)
+            continue;
+        EXPECT_NEAR(book.Number(totals, unsigned(col - 1)), double(schedule.ComputeColumnSum(col)), 1e-6) << col;
+        if (schedule.ColumnHeading(col) == u"Amount")
+            amount = col;
+    }
+    ASSERT_GT(amount, 0);
+    EXPECT_NEAR(book.Number(totals, unsigned(amount - 1)), 33480.54, 1e-6);
+    const TRun run = Run({"schedule", "totals", sample});
+    EXPECT_TRUE(run.Out.contains(u"\tAmount\t33,480.54\n")) << run.Out.toStdString();
 }
 
 TEST_F(InterchangeCliTest, ColumnsUpToWhatTheScheduleHolds)

@@ -110,6 +110,31 @@ TEST_F(ExcelExportTest, CellsMarksNotesAndTotalsReadBack)
     EXPECT_EQ(book.Type(6, 1), FREEXL_CELL_NULL);
 }
 
+// A schedule read from its file has its totals from its rows, redlined rows left out.
+TEST_F(ExcelExportTest, ALoadedScheduleExportsTheTotalsOfItsRows)
+{
+    TSchedule made;
+    MakeSales(made);
+    lm::test::AppendCells(made, {"1001", "3/15/24", "1,234.50", "X"});
+    made.ToggleRedline(lm::test::AppendCells(made, {"1002", "", "500", "X"}));
+    lm::test::AppendCells(made, {"1003", "1/2/23", "-20.25", ""});
+    ASSERT_TRUE(made.SaveToFile(Path("Sales.SCD")));
+
+    TSchedule loaded;
+    ASSERT_TRUE(loaded.LoadFromFile(Path("Sales.SCD")));
+    EXPECT_DOUBLE_EQ(double(loaded.ColumnTotal(3)), 1214.25);
+    EXPECT_EQ(loaded.TotalText(3).trimmed(), u"1,214.25");
+    const QString file = Path("Sales.xls");
+    ASSERT_TRUE(ExportExcel(file, loaded));
+
+    FreeXlBook book(file);
+    ASSERT_TRUE(book.IsOpen()) << book.OpenResult();
+    ASSERT_TRUE(book.SelectSheet(0));
+    ASSERT_EQ(book.Rows(), 5u); // headings, 3 rows, totals
+    EXPECT_DOUBLE_EQ(book.Number(4, 2), 1214.25);
+    EXPECT_DOUBLE_EQ(book.Number(4, 3), 1);
+}
+
 TEST_F(ExcelExportTest, ColumnsWithoutTotalsAndEmptySchedules)
 {
     TSchedule s;
