@@ -6,7 +6,7 @@ runs=${1:-20000}
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DLEVYMARCH_BUILD_FUZZ=ON -DLEVYMARCH_BUILD_TESTS=OFF -DLEVYMARCH_BUILD_BENCH=OFF
-targets=(ScheduleReader DbfReader WorksheetReader DelimitedTextReader ReportFile)
+targets=(ScheduleReader DbfReader WorksheetReader DelimitedTextReader ReportFile IniReader XlsReader MdbReader)
 cmake --build build-fuzz -j2 --target "${targets[@]/%/Fuzz}"
 
 for name in "${targets[@]}"; do
