@@ -5,6 +5,14 @@
 
 #include "interchange/ImportFormats.h"
 
+// FreeXL 1.0.6 keeps some blocks of certain damaged workbooks after
+// freexl_close (the library alone, opening, listing and closing such a file,
+// shows it). That is not ours to fix, so leaks allocated inside it are not reported.
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:libfreexl.so\n";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static lm::fuzz::SilentMessages silent;
