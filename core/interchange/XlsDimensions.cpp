@@ -32,7 +32,7 @@ void InitGsf()
 }
 
 // The sum of the claims in a workbook stream; it is walked record by record and
-// never further than the file is long.
+// never further than the file is long. -1 when a DIMENSION record is cut short.
 qint64 SumClaims(GsfInput *stream, qint64 fileSize)
 {
     const qint64 size = std::min<qint64>(gsf_input_size(stream), fileSize);
@@ -48,7 +48,10 @@ qint64 SumClaims(GsfInput *stream, qint64 fileSize)
         at += kRecordHeader + length;
         if (at > size)
             break;
-        if (type == kDimensions && length >= kBiff5DimensionsSize) {
+        // FreeXL reads a DIMENSION record as if it were whole: a short one is refused.
+        if (type == kDimensions && length < kBiff5DimensionsSize)
+            return -1;
+        if (type == kDimensions) {
             const guint8 *body = gsf_input_read(stream, length, nullptr);
             if (!body)
                 break;
