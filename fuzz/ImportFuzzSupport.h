@@ -36,13 +36,13 @@ inline QString WriteInput(const char *name, const uint8_t *data, size_t size)
     return path;
 }
 
-// Imports the input with the options; whatever the reader accepts must stay
-// within the schedule's limits, finish as an import and show every cell.
-inline void CheckImport(TImportSource &source, const QString &path, const TImportOptions &options)
+// Imports the selected table with the options; whatever the reader accepts
+// must stay within the schedule's limits, finish as an import and show every cell.
+inline void CheckImported(TImportSource &source, const QString &path, const TImportOptions &options)
 {
     TSchedule schedule;
     NullProgress progress;
-    if (!source.Open(path) || !source.Import(schedule, options, progress))
+    if (!source.Import(schedule, options, progress))
         return;
     if (schedule.ColCount() > options.ColumnLimit() || schedule.RowCount() > TSchedule::kMaxRows)
         std::abort();
@@ -53,6 +53,27 @@ inline void CheckImport(TImportSource &source, const QString &path, const TImpor
     for (int row = 0; row <= schedule.RowCount(); ++row)
         for (int col = 0; col <= schedule.ColCount(); ++col)
             schedule.GetCellText(col, row);
+}
+
+inline void CheckImport(TImportSource &source, const QString &path, const TImportOptions &options)
+{
+    if (source.Open(path))
+        CheckImported(source, path, options);
+}
+
+// A source of several tables (the sheets of a workbook, the tables of a
+// database): each table it lists is selected and imported in turn.
+inline void CheckEveryTable(TImportSource &source, const QString &path, const TImportOptions &options)
+{
+    if (!source.Open(path))
+        return;
+    for (const QString &table : source.TableNames()) {
+        if (!source.SelectTable(table))
+            continue;
+        if (source.SelectedTable() != table)
+            std::abort();
+        CheckImported(source, path, options);
+    }
 }
 
 } // namespace lm::fuzz

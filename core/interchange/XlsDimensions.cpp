@@ -32,7 +32,7 @@ void InitGsf()
 }
 
 // The sum of the claims in a workbook stream; it is walked record by record and
-// never further than the file is long.
+// never further than the file is long. -1 when a DIMENSION record is cut short.
 qint64 SumClaims(GsfInput *stream, qint64 fileSize)
 {
     const qint64 size = std::min<qint64>(gsf_input_size(stream), fileSize);
@@ -48,7 +48,10 @@ qint64 SumClaims(GsfInput *stream, qint64 fileSize)
         at += kRecordHeader + length;
         if (at > size)
             break;
-        if (type == kDimensions && length >= kBiff5DimensionsSize) {
+        // FreeXL reads a DIMENSION record as if it were whole: a short one is refused.
+        if (type == kDimensions && length < kBiff5DimensionsSize)
+            return -1;
+        if (type == kDimensions) {
             const guint8 *body = gsf_input_read(stream, length, nullptr);
             if (!body)
                 break;
@@ -62,6 +65,34 @@ qint64 SumClaims(GsfInput *stream, qint64 fileSize)
         }
     }
     return cells;
+}
+
+// The size the container's root entry gives the store of its small streams;
+// -1 when the header or the entry cannot be read.
+qint64 RootStoreSize(const QString &fileName)
+{
+    constexpr int kHeaderSize = 512;
+    constexpr int kSectorShiftAt = 0x1E;
+    constexpr int kFirstDirectorySectorAt = 0x30;
+    constexpr int kEntrySizeAt = 0x78;
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray header = file.read(kHeaderSize);
+    if (header.size() < kHeaderSize)
+        return -1;
+    const int shift = U16(header.constData() + kSectorShiftAt);
+    if (shift != 9 && shift != 12)
+        return -1;
+    const qint64 directory = (qint64(U32(header.constData() + kFirstDirectorySectorAt)) + 1) << shift;
+    if (!file.seek(directory + kEntrySizeAt))
+        return -1;
+    const QByteArray size = file.read(8);
+    if (size.size() < 8)
+        return -1;
+    // Version 3 containers (512-byte sectors) keep only the low 32 bits.
+    const qint64 high = shift == 12 ? qint64(U32(size.constData() + 4)) : 0;
+    return qint64(U32(size.constData())) | high << 32;
 }
 
 } // namespace
@@ -80,7 +111,14 @@ qint64 XlsClaimedCells(const QString &fileName)
     GsfInput *stream = gsf_infile_child_by_name(ole, "Workbook");
     if (!stream)
         stream = gsf_infile_child_by_name(ole, "Book");
+    // A stream claiming more bytes than the file has is damaged: a reader that
+    // loads streams whole would ask for that much memory.
     qint64 cells = -1;
+    const qint64 rootStore = RootStoreSize(fileName);
+    if (stream && (gsf_input_size(stream) > fileSize || rootStore < 0 || rootStore > fileSize)) {
+        g_object_unref(stream);
+        stream = nullptr;
+    }
     if (stream) {
         cells = SumClaims(stream, fileSize);
         g_object_unref(stream);

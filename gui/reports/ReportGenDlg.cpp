@@ -173,7 +173,9 @@ QWidget *TReportGenDlg::BuildOptionsPage()
     }
     const auto option = [this, page](const QString &caption, void (TReportGenChoices::*setter)(bool)) {
         auto *box = new QCheckBox(caption, page);
-        connect(box, &QCheckBox::toggled, this, [this, setter](bool on) { (m_choices.*setter)(on); });
+        // The choices are captured as themselves, not reached through the reference member:
+        // g++ 12 with -fsanitize=vptr calls a member pointer on `m_choices` with a wrong object.
+        connect(box, &QCheckBox::toggled, this, [&choices = m_choices, setter](bool on) { (choices.*setter)(on); });
         return box;
     };
     m_annotations = option(QStringLiteral("Print Annotations"), &TReportGenChoices::SetPrintAnnotations);

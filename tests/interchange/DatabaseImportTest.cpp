@@ -1,3 +1,4 @@
+#include "common/LittleEndian.h"
 #include "interchange/DatabaseSource.h"
 #include "interchange/ImportTestSupport.h"
 #include "interchange/MdbSource.h"
@@ -207,6 +208,40 @@ TEST_F(DatabaseImportTest, ExcelSheetsClaimingMoreCellsThanTheFileHoldsAreRefuse
     ASSERT_EQ(m_msgs.errors.size(), 1);
     EXPECT_TRUE(m_msgs.errors[0].startsWith(u"claims.xls is damaged: its sheets claim 33554432 cells"))
         << m_msgs.errors[0].toStdString();
+}
+
+// A DIMENSION record cut to 3 bytes, which FreeXL would read as whole.
+TEST_F(DatabaseImportTest, AnExcelSheetWithADimensionRecordCutShortIsRefused)
+{
+    QByteArray bytes = test::ReadFileBytes(InterchangeFixture("sales.xls"));
+    const qsizetype at = bytes.indexOf(QByteArray("\x00\x02\x0E\x00", 4));
+    ASSERT_GE(at, 0);
+    bytes[at + 2] = '\x03';
+    const QString path = m_dir.filePath(QStringLiteral("short.xls"));
+    test::WriteFileBytes(path, bytes);
+
+    TXlsSource source(true);
+    EXPECT_FALSE(source.Open(path));
+    ASSERT_EQ(m_msgs.errors.size(), 1);
+    EXPECT_EQ(m_msgs.errors[0], u"short.xls is not an Excel 97-2003 workbook, or it is damaged.");
+}
+
+// The container's root entry made to claim a store of small streams of 3.6 GB
+// in a file of 6 KB: refused before any reader asks for that memory.
+TEST_F(DatabaseImportTest, AnExcelContainerClaimingMoreBytesThanTheFileHasIsRefused)
+{
+    QByteArray bytes = test::ReadFileBytes(InterchangeFixture("sales.xls"));
+    ASSERT_GE(bytes.size(), 512);
+    const qint64 directory = (qint64(U32(bytes.constData() + 0x30)) + 1) << U16(bytes.constData() + 0x1E);
+    ASSERT_LT(directory + 0x7B, bytes.size());
+    bytes[directory + 0x7B] = '\xD7'; // the top byte of the root entry's size
+    const QString path = m_dir.filePath(QStringLiteral("store.xls"));
+    test::WriteFileBytes(path, bytes);
+
+    TXlsSource source(true);
+    EXPECT_FALSE(source.Open(path));
+    ASSERT_EQ(m_msgs.errors.size(), 1);
+    EXPECT_EQ(m_msgs.errors[0], u"store.xls is not an Excel 97-2003 workbook, or it is damaged.");
 }
 
 } // namespace

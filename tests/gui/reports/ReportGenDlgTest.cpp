@@ -21,6 +21,7 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace lm {
 namespace {
@@ -217,6 +218,37 @@ TEST_F(ReportGenDlgTest, PrintAllRefusesAnAuditWithoutSchedules)
         QTest::mouseClick(dialog.CancelButton(), Qt::LeftButton);
     });
     EXPECT_EQ(outcome, TReportGenDlg::Cancelled);
+}
+
+TEST_F(ReportGenDlgTest, EachOptionBoxSetsItsOwnChoice)
+{
+    const std::pair<QString, bool (TReportGenChoices::*)() const> options[] = {
+        {"Print Annotations", &TReportGenChoices::PrintAnnotations},
+        {"Print Redlined Items", &TReportGenChoices::PrintRedlines},
+        {"Continuous Page Numbers", &TReportGenChoices::ContinuousPageNumbers},
+        {"Export Assessment Data to Excel", &TReportGenChoices::ExportToExcel},
+        {"Print to ASCII File", &TReportGenChoices::PrintToAscii},
+    };
+    Run([this, &options](TReportGenDlg &dialog) {
+        for (const auto &[caption, ticked] : options) {
+            QCheckBox *box = nullptr;
+            for (QCheckBox *candidate : dialog.findChildren<QCheckBox *>())
+                if (candidate->text() == caption)
+                    box = candidate;
+            ASSERT_NE(box, nullptr) << caption.toStdString();
+            std::vector<bool> before;
+            for (const auto &option : options)
+                before.push_back((m_choices.*option.second)());
+            Click(box);
+            EXPECT_EQ((m_choices.*ticked)(), box->isChecked()) << caption.toStdString();
+            for (size_t i = 0; i < std::size(options); ++i)
+                EXPECT_EQ((m_choices.*options[i].second)(), options[i].first == caption ? !before[i] : before[i])
+                    << caption.toStdString() << " clicked, " << options[i].first.toStdString();
+            Click(box);
+            EXPECT_EQ((m_choices.*ticked)(), box->isChecked()) << caption.toStdString() << " clicked again";
+        }
+        QTest::mouseClick(dialog.CancelButton(), Qt::LeftButton);
+    });
 }
 
 TEST_F(ReportGenDlgTest, AFolderWithoutAuditsClosesTheDialogAtOnce)
